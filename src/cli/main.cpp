@@ -1,0 +1,36 @@
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/map_command.h"
+#include "utils/errors.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zarvok-cli map --seed S --size S|M|L|XL|0|1|2|3|10 [--players P]... [--count N]";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.empty()) {
+            throw zarvok::cli::UsageError{kUsage};
+        }
+        const std::string command = args.front();
+        args.erase(args.begin());
+        if (command == "map") {
+            return zarvok::cli::RunMap(args, std::cout);
+        }
+        throw zarvok::cli::UsageError{"unknown command '" + command + "'; " + kUsage};
+    } catch (const zarvok::cli::UsageError& e) {
+        std::cerr << "zarvok-cli: " << e.message << '\n';
+        return 2;
+    } catch (const zarvok::ProgrammingError& e) {
+        std::cerr << "zarvok-cli: internal error: " << e.what() << '\n';
+        return 70;
+    }
+}

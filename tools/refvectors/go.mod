@@ -1,0 +1,3 @@
+module refvectors
+
+go 1.19
