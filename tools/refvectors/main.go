@@ -29,6 +29,10 @@ func main() {
 		fmt.Fprintln(os.Stderr, err)
 		os.Exit(1)
 	}
+	if err := writeJSON(filepath.Join(dir, "map_vectors.json"), mapVectors()); err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		os.Exit(1)
+	}
 }
 
 // document is a top-level JSON object: an "about" text, small fields, then
