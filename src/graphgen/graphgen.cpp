@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
+#include <memory>
 
+#include "graphgen/box_grid.h"
 #include "utils/errors.h"
 #include "utils/gomath.h"
 #include "utils/numeric.h"
@@ -74,17 +75,9 @@ std::optional<GenArgs> GraphgenArgs(int64_t seed, int mode) {
 
 namespace {
 
-// Axis-aligned bounding box of a segment, kept beside each edge so that most
-// spacing and crossing tests are settled without trigonometry.
-struct Box {
-    double loX, hiX, loY, hiY;
-
-    static Box Of(const Line& l) {
-        return {std::min(l.A.X, l.B.X), std::max(l.A.X, l.B.X), std::min(l.A.Y, l.B.Y), std::max(l.A.Y, l.B.Y)};
-    }
-    Box Widened(double by) const { return {loX - by, hiX + by, loY - by, hiY + by}; }
-    bool Outside(VecF p) const { return p.X < loX || p.X > hiX || p.Y < loY || p.Y > hiY; }
-};
+Box boxOf(const Line& l) {
+    return {std::min(l.A.X, l.B.X), std::max(l.A.X, l.B.X), std::min(l.A.Y, l.B.Y), std::max(l.A.Y, l.B.Y)};
+}
 
 // IntersectLine only returns a point that lies inside both segments' boxes,
 // each widened by its tolerance and tested with IsIn. The widened boxes below
@@ -92,17 +85,13 @@ struct Box {
 // disjoint the crossing test is absent for certain.
 constexpr double kCrossErr = 1e-5;
 
-bool boxesDisjoint(const Box& a, const Box& b) {
-    return b.loX > a.hiX || a.loX > b.hiX || b.loY > a.hiY || a.loY > b.hiY;
-}
-
 struct BoxedEdge {
     Edge edge;
     Box crossBox;  // the box as IsIn widens it for the crossing test
     Box nearBox;   // the box widened by MinNE and a safety margin
 
     BoxedEdge(Edge e, double nearReach)
-        : edge(e), crossBox(Box::Of(e.line).Widened(kCrossErr)), nearBox(Box::Of(e.line).Widened(nearReach)) {}
+        : edge(e), crossBox(boxOf(e.line).Widened(kCrossErr)), nearBox(boxOf(e.line).Widened(nearReach)) {}
 
     bool SharesEndWith(const Edge& o) const {
         return edge.n1Index == o.n1Index || edge.n1Index == o.n2Index || edge.n2Index == o.n1Index ||
@@ -132,6 +121,7 @@ public:
         if (!spanningTree()) {
             return false;
         }
+        buildGrids();
         bonusEdges();
         crossEdges();
         metrics();
@@ -147,6 +137,33 @@ public:
     int64_t LongestRejectedRun() const { return maxFailedRun_; }
 
 private:
+    // Once every node stands, a grid of the nodes and one of the edges narrow
+    // down the spacing and crossing tests of the candidate edges. A cell is at
+    // least as wide as the longest candidate, so a test looks at a few cells.
+    void buildGrids() {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (const VecF& p : d_.Nodes) {
+            minX = std::min(minX, p.X);
+            maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y);
+            maxY = std::max(maxY, p.Y);
+        }
+        double cell = std::max({d_.MaxBE, d_.MaxCE, d_.MaxNN});
+        if (!(cell > 0) || !std::isfinite(cell) || !std::isfinite(maxX - minX) || !std::isfinite(maxY - minY) ||
+            (maxX - minX) / cell > 4096 || (maxY - minY) / cell > 4096) {
+            return;  // unusual parameters: the plain loops serve
+        }
+        nodeGrid_ = std::make_unique<BoxGrid>(minX, minY, maxX, maxY, cell);
+        edgeGrid_ = std::make_unique<BoxGrid>(minX, minY, maxX, maxY, cell);
+        for (int k = 0; k < static_cast<int>(d_.Nodes.size()); k++) {
+            const VecF& p = d_.Nodes[static_cast<std::size_t>(k)];
+            nodeGrid_->Insert(k, Box{p.X, p.X, p.Y, p.Y});
+        }
+        for (int e = 0; e < static_cast<int>(boxed_.size()); e++) {
+            edgeGrid_->Insert(e, boxed_[static_cast<std::size_t>(e)].crossBox);
+        }
+    }
+
     // Some existing node lies closer than MinNN to q.
     bool nodeTooCloseToNodes(VecF q) const {
         const double reach = d_.MinNN + margin_;
@@ -164,7 +181,7 @@ private:
     // Some existing edge passes closer than MinNE to q.
     bool nodeTooCloseToEdges(VecF q) const {
         for (const auto& b : boxed_) {
-            if (b.nearBox.Outside(q)) {
+            if (b.nearBox.Outside(q.X, q.Y)) {
                 continue;
             }
             if (b.edge.line.PointDist(q) < d_.MinNE) {
@@ -175,16 +192,19 @@ private:
     }
 
     // Some node other than the ends lies closer than MinNE to the segment.
-    bool edgeTooCloseToNodes(const Line& line, const Box& nearBox, int end1, int end2) const {
-        for (int k = 0; k < static_cast<int>(d_.Nodes.size()); k++) {
+    bool edgeTooCloseToNodes(const Line& line, const Box& nearBox, int end1, int end2) {
+        const auto tooClose = [&](int k) {
             if (k == end1 || k == end2) {
-                continue;
+                return false;
             }
             const VecF& p = d_.Nodes[static_cast<std::size_t>(k)];
-            if (nearBox.Outside(p)) {
-                continue;
-            }
-            if (line.PointDist(p) < d_.MinNE) {
+            return !nearBox.Outside(p.X, p.Y) && line.PointDist(p) < d_.MinNE;
+        };
+        if (nodeGrid_) {
+            return nodeGrid_->Any(nearBox, tooClose);
+        }
+        for (int k = 0; k < static_cast<int>(d_.Nodes.size()); k++) {
+            if (tooClose(k)) {
                 return true;
             }
         }
@@ -192,12 +212,18 @@ private:
     }
 
     // The tested edge crosses an edge of the list that shares no end with it.
-    static bool crossesAny(const BoxedEdge& tested, const std::vector<BoxedEdge>& list) {
+    static bool crosses(const BoxedEdge& tested, const BoxedEdge& b) {
+        return !BoxesDisjoint(b.crossBox, tested.crossBox) && !b.SharesEndWith(tested.edge) &&
+               b.edge.line.IntersectLine(tested.edge.line);
+    }
+
+    static bool crossesAny(const BoxedEdge& tested, const std::vector<BoxedEdge>& list, BoxGrid* grid) {
+        if (grid) {
+            return grid->Any(tested.crossBox,
+                             [&](int id) { return crosses(tested, list[static_cast<std::size_t>(id)]); });
+        }
         for (const auto& b : list) {
-            if (boxesDisjoint(b.crossBox, tested.crossBox) || b.SharesEndWith(tested.edge)) {
-                continue;
-            }
-            if (b.edge.line.IntersectLine(tested.edge.line)) {
+            if (crosses(tested, b)) {
                 return true;
             }
         }
@@ -205,6 +231,9 @@ private:
     }
 
     void addEdge(const BoxedEdge& b) {
+        if (edgeGrid_) {
+            edgeGrid_->Insert(static_cast<int>(boxed_.size()), b.crossBox);
+        }
         boxed_.push_back(b);
         const auto i = static_cast<std::size_t>(b.edge.n1Index);
         const auto j = static_cast<std::size_t>(b.edge.n2Index);
@@ -238,7 +267,7 @@ private:
             if (edgeTooCloseToNodes(line, edge.nearBox, p, p)) {
                 continue;
             }
-            if (crossesAny(edge, boxed_)) {
+            if (crossesAny(edge, boxed_, nullptr)) {
                 continue;
             }
             const double radius = std::sqrt(q.X * q.X + q.Y * q.Y);
@@ -301,9 +330,17 @@ private:
 
     void bonusEdges() {
         std::vector<BoxedEdge> kept;
+        std::unique_ptr<BoxGrid> keptGrid;
+        if (edgeGrid_) {
+            keptGrid = std::make_unique<BoxGrid>(*edgeGrid_);
+            keptGrid->Clear();
+        }
         for (const auto& candidate : potentialEdges(d_.MaxBE)) {
-            if (crossesAny(candidate, kept) || crossesAny(candidate, boxed_)) {
+            if (crossesAny(candidate, kept, keptGrid.get()) || crossesAny(candidate, boxed_, edgeGrid_.get())) {
                 continue;
+            }
+            if (keptGrid) {
+                keptGrid->Insert(static_cast<int>(kept.size()), candidate.crossBox);
             }
             kept.push_back(candidate);
         }
@@ -314,7 +351,7 @@ private:
     void crossEdges() {
         std::vector<BoxedEdge> kept;
         for (const auto& candidate : potentialEdges(d_.MaxCE)) {
-            if (crossesAny(candidate, boxed_)) {
+            if (crossesAny(candidate, boxed_, edgeGrid_.get())) {
                 kept.push_back(candidate);
             }
         }
@@ -330,18 +367,17 @@ private:
         std::vector<int> queue(static_cast<std::size_t>(n));
         for (int s = 0; s < n; s++) {
             auto& row = d_.MinimalPathDistance[static_cast<std::size_t>(s)];
-            std::vector<bool> seen(static_cast<std::size_t>(n), false);
+            std::fill(row.begin(), row.end(), -1);  // -1: not reached yet
             std::size_t head = 0;
             std::size_t tail = 0;
             queue[tail++] = s;
-            seen[static_cast<std::size_t>(s)] = true;
             row[static_cast<std::size_t>(s)] = 0;
             while (head < tail) {
                 const int u = queue[head++];
+                const int next = row[static_cast<std::size_t>(u)] + 1;
                 for (int v : neighbours_[static_cast<std::size_t>(u)]) {
-                    if (!seen[static_cast<std::size_t>(v)]) {
-                        seen[static_cast<std::size_t>(v)] = true;
-                        row[static_cast<std::size_t>(v)] = row[static_cast<std::size_t>(u)] + 1;
+                    if (row[static_cast<std::size_t>(v)] < 0) {
+                        row[static_cast<std::size_t>(v)] = next;
                         queue[tail++] = v;
                     }
                 }
@@ -368,6 +404,8 @@ private:
     Data d_;
     std::vector<BoxedEdge> boxed_;
     std::vector<std::vector<int>> neighbours_;
+    std::unique_ptr<BoxGrid> nodeGrid_;
+    std::unique_ptr<BoxGrid> edgeGrid_;
     double margin_ = 0;
     double nearReach_ = 0;
     int64_t maxFailed_;

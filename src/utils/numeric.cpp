@@ -113,11 +113,21 @@ std::vector<double> PowerIterationOfAdjacency(const std::vector<std::vector<int>
     if (neighbours.empty()) {
         throw ProgrammingError("in is nil");
     }
-    // 1.0 * v[l] is v[l] exactly.
-    return powerIterate(neighbours.size(), [&](std::size_t i, const std::vector<double>& v) {
+    // Flat neighbour lists: the map generator runs this on every map, for a
+    // few hundred steps. 1.0 * v[l] is v[l] exactly, so entries are summed.
+    std::vector<int> start(neighbours.size() + 1, 0);
+    std::vector<int> flat;
+    for (std::size_t i = 0; i < neighbours.size(); i++) {
+        flat.insert(flat.end(), neighbours[i].begin(), neighbours[i].end());
+        start[i + 1] = static_cast<int>(flat.size());
+    }
+    const int* cols = flat.data();
+    const int* first = start.data();
+    return powerIterate(neighbours.size(), [cols, first](std::size_t i, const std::vector<double>& v) {
+        const double* vv = v.data();
         double sum = 0;
-        for (int l : neighbours[i]) {
-            sum += v[static_cast<std::size_t>(l)];
+        for (int k = first[i], end = first[i + 1]; k < end; k++) {
+            sum += vv[cols[k]];
         }
         return sum;
     });
