@@ -56,4 +56,42 @@ void BM_MaxMinDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_MaxMinDistance)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// The hard case: 8 players whose lists all come from one small pool of
+// mutually distant nodes, so that very many candidates share the best minimum.
+void BM_MaxMinDistanceSharedPool(benchmark::State& state) {
+    std::vector<std::map<int, std::vector<int>>> inputs;
+    std::vector<graphgen::Data> maps;
+    for (int64_t seed = 1; seed <= 8; seed++) {
+        maps.push_back(graphgen::GenerateGenerate(seed, 3));
+        const auto& map = maps.back();
+        const auto table = coreutils::StartDistanceTable(map.MinimalPathDistance, 8);
+        utils::Rand r(seed);
+        std::vector<int> order(map.Nodes.size());
+        for (std::size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+        utils::Shuffle(r, order);
+        std::vector<int> pool;
+        for (int nid : order) {
+            bool far = true;
+            for (int other : pool) far = far && map.MinimalPathDistance[nid][other] >= table[8];
+            if (far && pool.size() < 11) pool.push_back(nid);
+        }
+        std::map<int, std::vector<int>> in;
+        for (int p = 0; p < 8; p++) {
+            std::vector<int> list = pool;
+            utils::Shuffle(r, list);
+            list.resize(8);
+            in[p] = list;
+        }
+        inputs.push_back(in);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        utils::Rand r(0);
+        auto chosen = coreutils::MaxMinDistance(r, inputs[i % inputs.size()], maps[i % maps.size()].MinimalPathDistance);
+        benchmark::DoNotOptimize(chosen);
+        i++;
+    }
+}
+BENCHMARK(BM_MaxMinDistanceSharedPool)->Unit(benchmark::kMillisecond);
+
 }  // namespace

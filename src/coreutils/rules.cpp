@@ -81,43 +81,86 @@ std::vector<int> StartDistanceTable(const DistanceMatrix& distance, int players)
 
 namespace {
 
-// Depth-first search over the candidates in enumeration order: the last
-// player's digit is the most significant, so it is fixed first. A subtree is
-// cut only when every candidate in it has a smaller minimum than the best
-// already known; the exhaustive walk would skip each of them too.
+// Finds the candidate that the exhaustive enumeration keeps, without visiting
+// every candidate. A candidate is a choice c[i] from the first n entries of
+// the i-th player's list; the enumeration varies player 0 fastest, so the
+// search fixes players from the last to the first and tries their choices in
+// list order, which visits candidates in enumeration order.
+//
+// Pass 1 finds the largest achievable minimum M. Pass 2 walks in enumeration
+// order and keeps the first candidate with minimum M and the largest product
+// (a candidate is only kept when it beats the best strictly, so ties keep the
+// earlier one, as in the exhaustive walk). Both passes carry, for every
+// player not fixed yet and each of its choices, the smallest distance and the
+// product of distances to the fixed players, and cut a subtree only when no
+// candidate in it could replace the best one.
 class MaxMinSearch {
 public:
-    MaxMinSearch(const std::vector<std::vector<int>>& lists, const DistanceMatrix& dist) : lists_(lists), dist_(dist) {
-        n_ = static_cast<int>(lists.size());
+    MaxMinSearch(const std::vector<std::vector<int>>& lists, const DistanceMatrix& dist)
+        : n_(static_cast<int>(lists.size())), dist_(dist) {
+        choice_.assign(static_cast<std::size_t>(n_ * n_), 0);
+        for (int p = 0; p < n_; p++) {
+            for (int x = 0; x < n_; x++) {
+                choice_[idx(p, x)] = lists[static_cast<std::size_t>(p)][static_cast<std::size_t>(x)];
+            }
+        }
         chosen_.assign(static_cast<std::size_t>(n_), 0);
-        choiceIdx_.assign(static_cast<std::size_t>(n_), 0);
-        best_.assign(static_cast<std::size_t>(n_), 0);
+        // One layer of (smallest distance, product) per depth.
+        minTo_.assign(static_cast<std::size_t>((n_ + 1) * n_ * n_), std::numeric_limits<int>::max());
+        prodTo_.assign(static_cast<std::size_t>((n_ + 1) * n_ * n_), 1);
+        preparePairBounds();
     }
 
-    // First pass: the largest achievable minimum, in any order.
     int64_t FindBestMinimum() {
         bestMin_ = -1;
         maximise(n_ - 1, std::numeric_limits<int>::max());
         return bestMin_;
     }
 
-    // Second pass, in enumeration order: among candidates with minimum
-    // `target`, the first one with the largest product.
     std::vector<int> PickFirstBest(int64_t target) {
         target_ = target;
-        bestProd_ = 0;
         found_ = false;
+        bestProd_ = 0;
         enumerate(n_ - 1, std::numeric_limits<int>::max(), 1);
         return best_;
     }
 
 private:
-    int distTo(int level, int node) const {
-        int m = std::numeric_limits<int>::max();
-        for (int k = n_ - 1; k > level; k--) {
-            m = std::min(m, dist_[static_cast<std::size_t>(node)][static_cast<std::size_t>(chosen_[static_cast<std::size_t>(k)])]);
+    std::size_t idx(int p, int x) const { return static_cast<std::size_t>(p * n_ + x); }
+    // Layer `level` holds the values before player `level` is fixed.
+    std::size_t cell(int level, int p, int x) const {
+        return static_cast<std::size_t>((level + 1) * n_ * n_ + p * n_ + x);
+    }
+    int d(int a, int b) const { return dist_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]; }
+
+    // Fixes player `level` at node, deriving layer level - 1 from layer level.
+    void fix(int level, int node) {
+        chosen_[static_cast<std::size_t>(level)] = node;
+        const int* distRow = dist_[static_cast<std::size_t>(node)].data();
+        const int count = level * n_;  // players 0 .. level-1, all choices
+        const int* choices = choice_.data();
+        const int* minIn = &minTo_[cell(level, 0, 0)];
+        const uint64_t* prodIn = &prodTo_[cell(level, 0, 0)];
+        int* minOut = &minTo_[cell(level - 1, 0, 0)];
+        uint64_t* prodOut = &prodTo_[cell(level - 1, 0, 0)];
+        for (int k = 0; k < count; k++) {
+            const int dd = distRow[choices[k]];
+            minOut[k] = std::min(minIn[k], dd);
+            prodOut[k] = prodIn[k] * static_cast<uint64_t>(dd);
         }
-        return m;
+    }
+
+    // The largest minimum any completion below can reach.
+    int reachableMin(int level, int partialMin) const {
+        int bound = partialMin;
+        for (int p = 0; p <= level; p++) {
+            int best = -1;
+            for (int x = 0; x < n_; x++) {
+                best = std::max(best, minTo_[cell(level, p, x)]);
+            }
+            bound = std::min(bound, best);
+        }
+        return bound;
     }
 
     void maximise(int level, int partialMin) {
@@ -125,51 +168,130 @@ private:
             bestMin_ = std::max<int64_t>(bestMin_, partialMin);
             return;
         }
-        const auto& list = lists_[static_cast<std::size_t>(level)];
-        for (int d = 0; d < n_; d++) {
-            const int node = list[static_cast<std::size_t>(d)];
-            const int m = std::min(partialMin, distTo(level, node));
+        if (reachableMin(level, partialMin) <= bestMin_) {
+            return;
+        }
+        for (int x = 0; x < n_; x++) {
+            const int m = std::min(partialMin, minTo_[cell(level, level, x)]);
             if (m <= bestMin_) {
                 continue;
             }
-            chosen_[static_cast<std::size_t>(level)] = node;
+            fix(level, choice_[idx(level, x)]);
             maximise(level - 1, m);
         }
     }
 
-    void enumerate(int level, int partialMin, uint64_t partialProd) {
-        if (level < 0) {
-            if (partialMin == target_ && (!found_ || partialProd > bestProd_)) {
-                found_ = true;
-                bestProd_ = partialProd;
-                best_ = chosen_;
+    // Pair bounds for the product: when the product over all player pairs of
+    // their largest distance stays below 2^64, no product wraps around, and
+    // products can be bounded from above.
+    void preparePairBounds() {
+        productsWrap_ = false;
+        unfixedPairs_.assign(static_cast<std::size_t>(n_), 1);
+        uint64_t total = 1;
+        for (int a = 0; a < n_; a++) {
+            for (int b = a + 1; b < n_; b++) {
+                int pairMax = 0;
+                for (int i = 0; i < n_; i++) {
+                    for (int j = 0; j < n_; j++) {
+                        pairMax = std::max(pairMax, d(choice_[idx(a, i)], choice_[idx(b, j)]));
+                    }
+                }
+                const auto factor = static_cast<uint64_t>(pairMax);
+                if (factor != 0 && total > std::numeric_limits<uint64_t>::max() / factor) {
+                    productsWrap_ = true;
+                    return;
+                }
+                total *= factor;
+                // unfixedPairs_[level]: pairs of two players that are both
+                // still open when players level+1 .. n-1 are fixed.
+                for (int level = b; level < n_; level++) {
+                    unfixedPairs_[static_cast<std::size_t>(level)] *= factor;
+                }
             }
-            return;
-        }
-        const auto& list = lists_[static_cast<std::size_t>(level)];
-        for (int d = 0; d < n_; d++) {
-            const int node = list[static_cast<std::size_t>(d)];
-            int m = partialMin;
-            uint64_t prod = partialProd;
-            for (int k = n_ - 1; k > level; k--) {
-                const int dd = dist_[static_cast<std::size_t>(node)][static_cast<std::size_t>(chosen_[static_cast<std::size_t>(k)])];
-                m = std::min(m, dd);
-                prod *= static_cast<uint64_t>(static_cast<int64_t>(dd));
-            }
-            if (m < target_) {
-                continue;
-            }
-            chosen_[static_cast<std::size_t>(level)] = node;
-            enumerate(level - 1, m, prod);
         }
     }
 
-    const std::vector<std::vector<int>>& lists_;
+    // Whether some completion below could reach the target minimum with a
+    // product above the best one.
+    bool mayImprove(int level, uint64_t partialProd) const {
+        const int* minL = &minTo_[cell(level, 0, 0)];
+        const uint64_t* prodL = &prodTo_[cell(level, 0, 0)];
+        bool bounded = found_ && !productsWrap_;
+        uint64_t bound = partialProd;
+        if (bounded && mulFits(bound, unfixedPairs_[static_cast<std::size_t>(level)])) {
+            bound *= unfixedPairs_[static_cast<std::size_t>(level)];
+        } else {
+            bounded = false;
+        }
+        for (int p = 0; p <= level; p++, minL += n_, prodL += n_) {
+            bool feasible = false;
+            uint64_t bestProd = 0;
+            for (int x = 0; x < n_; x++) {
+                if (minL[x] >= target_) {
+                    feasible = true;
+                    bestProd = std::max(bestProd, prodL[x]);
+                }
+            }
+            if (!feasible) {
+                return false;
+            }
+            if (bounded) {
+                if (mulFits(bound, bestProd)) {
+                    bound *= bestProd;
+                } else {
+                    bounded = false;
+                }
+            }
+        }
+        return !bounded || bound > bestProd_;
+    }
+
+    static bool mulFits(uint64_t a, uint64_t b) {
+        return b == 0 || a <= std::numeric_limits<uint64_t>::max() / b;
+    }
+
+    void enumerate(int level, int partialMin, uint64_t partialProd) {
+        if (found_ && target_ == 0) {
+            return;  // every candidate's product is 0: the first one stays
+        }
+        const int* minL = &minTo_[cell(level, level, 0)];
+        const uint64_t* prodL = &prodTo_[cell(level, level, 0)];
+        if (level == 0) {
+            // The last open player: compare its choices directly.
+            for (int x = 0; x < n_; x++) {
+                const int m = std::min(partialMin, minL[x]);
+                const uint64_t prod = partialProd * prodL[x];
+                if (m == target_ && (!found_ || prod > bestProd_)) {
+                    found_ = true;
+                    bestProd_ = prod;
+                    chosen_[0] = choice_[idx(0, x)];
+                    best_ = chosen_;
+                }
+            }
+            return;
+        }
+        if (!mayImprove(level, partialProd)) {
+            return;
+        }
+        for (int x = 0; x < n_; x++) {
+            const int m = std::min(partialMin, minL[x]);
+            if (m < target_) {
+                continue;
+            }
+            fix(level, choice_[idx(level, x)]);
+            enumerate(level - 1, m, partialProd * prodL[x]);
+        }
+    }
+
+    const int n_;
     const DistanceMatrix& dist_;
-    int n_ = 0;
+    std::vector<int> choice_;
     std::vector<int> chosen_;
-    std::vector<int> choiceIdx_;
     std::vector<int> best_;
+    std::vector<int> minTo_;
+    std::vector<uint64_t> prodTo_;
+    std::vector<uint64_t> unfixedPairs_;
+    bool productsWrap_ = true;
     int64_t bestMin_ = -1;
     int64_t target_ = 0;
     uint64_t bestProd_ = 0;

@@ -171,6 +171,31 @@ TEST(StartNodes, SearchAgreesWithTheExhaustiveDefinition) {
     }
 }
 
+TEST(StartNodes, SearchAgreesWithTheDefinitionWhenManyCandidatesTie) {
+    // Lists drawn from a small pool of nodes: many candidates share the best
+    // minimum, and the products (wrapping or not) decide.
+    utils::Rand r(77);
+    for (int round = 0; round < 60; round++) {
+        const int nodes = 12;
+        DistanceMatrix d(nodes, std::vector<int>(nodes, 0));
+        const int spread = round % 2 ? 3 : 40;  // 40^21 wraps around 2^64
+        for (int i = 0; i < nodes; i++)
+            for (int j = i + 1; j < nodes; j++) d[i][j] = d[j][i] = 1 + static_cast<int>(r.Intn(spread));
+        const int players = round < 4 ? 7 : 3 + static_cast<int>(r.Intn(4));
+        const int pool = players + static_cast<int>(r.Intn(3));
+        std::map<int, std::vector<int>> choices;
+        for (int p = 0; p < players; p++) {
+            std::vector<int> list;
+            for (int k = 0; k < pool; k++) list.push_back(k);
+            utils::Shuffle(r, list);
+            list.resize(static_cast<std::size_t>(players));
+            choices[p] = list;
+        }
+        utils::Rand unused(0);
+        ASSERT_EQ(MaxMinDistance(unused, choices, d), exhaustiveMaxMin(choices, d)) << "round " << round;
+    }
+}
+
 TEST(StartDistances, TailSumsPerPlayerCount) {
     // Two nodes at distance 3: any tuple meets the minimum 0 or 3.
     DistanceMatrix d{{0, 3}, {3, 0}};
