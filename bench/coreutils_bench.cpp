@@ -11,6 +11,20 @@ namespace {
 
 using namespace zarvok;
 
+// Up to `count` nodes in random order that keep `need` from each other.
+std::vector<int> farApartNodes(const graphgen::Data& map, int need, std::size_t count, utils::Rand& r) {
+    std::vector<int> order(map.Nodes.size());
+    for (std::size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+    utils::Shuffle(r, order);
+    std::vector<int> list;
+    for (int nid : order) {
+        bool far = true;
+        for (int other : list) far = far && map.MinimalPathDistance[nid][other] >= need;
+        if (far && list.size() < count) list.push_back(nid);
+    }
+    return list;
+}
+
 // Proposals as players make them: each player's list holds `players` nodes
 // that keep the start distance from each other.
 std::map<int, std::vector<int>> proposals(const graphgen::Data& map, int players, int64_t seed) {
@@ -19,16 +33,7 @@ std::map<int, std::vector<int>> proposals(const graphgen::Data& map, int players
     std::map<int, std::vector<int>> out;
     for (int p = 0; p < players; p++) {
         for (int need = table[players];; need--) {
-            std::vector<int> order(map.Nodes.size());
-            for (std::size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-            utils::Shuffle(r, order);
-            std::vector<int> list;
-            for (int nid : order) {
-                bool far = true;
-                for (int other : list) far = far && map.MinimalPathDistance[nid][other] >= need;
-                if (far) list.push_back(nid);
-                if (static_cast<int>(list.size()) == players) break;
-            }
+            auto list = farApartNodes(map, need, static_cast<std::size_t>(players), r);
             if (static_cast<int>(list.size()) == players) {
                 out[p] = list;
                 break;
@@ -66,15 +71,7 @@ void BM_MaxMinDistanceSharedPool(benchmark::State& state) {
         const auto& map = maps.back();
         const auto table = coreutils::StartDistanceTable(map.MinimalPathDistance, 8);
         utils::Rand r(seed);
-        std::vector<int> order(map.Nodes.size());
-        for (std::size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-        utils::Shuffle(r, order);
-        std::vector<int> pool;
-        for (int nid : order) {
-            bool far = true;
-            for (int other : pool) far = far && map.MinimalPathDistance[nid][other] >= table[8];
-            if (far && pool.size() < 11) pool.push_back(nid);
-        }
+        const std::vector<int> pool = farApartNodes(map, table[8], 11, r);
         std::map<int, std::vector<int>> in;
         for (int p = 0; p < 8; p++) {
             std::vector<int> list = pool;
