@@ -1,0 +1,23 @@
+#include "core1/state/move_type.h"
+
+#include "utils/errors.h"
+
+namespace zarvok::core1::state {
+
+std::string String(MoveType t) {
+    switch (t) {
+        case MoveType::Negotation:
+            return "Negotation";
+        case MoveType::Moves:
+            return "Moves";
+        case MoveType::Territory:
+            return "Territory";
+        case MoveType::Soldiers:
+            return "Soldiers";
+        case MoveType::End:
+            return "End";
+    }
+    throw ProgrammingError("state doesn't exists");
+}
+
+}  // namespace zarvok::core1::state
