@@ -110,9 +110,7 @@ const Scene& MidGameScene() {
             sc.matrices[pid] = st::ToMatrix(static_cast<int>(sc.state.Nodes.size()), mine);
             sc.moves.insert(sc.moves.end(), mine.begin(), mine.end());
         }
-        std::sort(sc.moves.begin(), sc.moves.end(), [](const SoldierMove& a, const SoldierMove& b) {
-            return a.From != b.From ? a.From < b.From : a.To < b.To;
-        });
+        std::sort(sc.moves.begin(), sc.moves.end());
         return sc;
     }();
     return scene;

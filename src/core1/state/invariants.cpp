@@ -98,7 +98,7 @@ std::optional<std::string> checkEnd(const State& s) {
         wins += s.Players[p].DeathInfo.Result == coreutils::Result::Win ? 1 : 0;
         draws += s.Players[p].DeathInfo.Result == coreutils::Result::Draw ? 1 : 0;
     }
-    if (!(wins == 1 || (wins == 0 && draws > 0))) {
+    if (!((wins == 1 && draws == 0) || (wins == 0 && draws > 0))) {
         return "the end has neither one winner nor a draw";
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,8 @@ struct SoldierMove {
     int Count = 0;
 
     bool operator==(const SoldierMove&) const = default;
+    // Ascending by (From, To): the order a list must have.
+    auto operator<=>(const SoldierMove&) const = default;
 };
 using SoldierMoves = std::vector<SoldierMove>;
 

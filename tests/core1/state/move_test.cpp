@@ -64,9 +64,7 @@ SoldierMoves AsList(const MoveCase& c) {
     for (const auto& [pid, list] : c.orders) {
         all.insert(all.end(), list.begin(), list.end());
     }
-    std::sort(all.begin(), all.end(), [](const SoldierMove& a, const SoldierMove& b) {
-        return a.From != b.From ? a.From < b.From : a.To < b.To;
-    });
+    std::sort(all.begin(), all.end());
     return all;
 }
 

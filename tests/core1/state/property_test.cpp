@@ -29,10 +29,6 @@ struct Tally {
     int draws = 0;
 };
 
-bool ByFromTo(const SoldierMove& a, const SoldierMove& b) {
-    return a.From != b.From ? a.From < b.From : a.To < b.To;
-}
-
 State MovementStep(const State& s, utils::Rand& rnd, double share) {
     std::map<int, coreutils::Moves> matrices;
     SoldierMoves all;
@@ -45,7 +41,7 @@ State MovementStep(const State& s, utils::Rand& rnd, double share) {
         matrices[pid] = std::move(m);
         all.insert(all.end(), mine.begin(), mine.end());
     }
-    std::sort(all.begin(), all.end(), ByFromTo);
+    std::sort(all.begin(), all.end());
     EXPECT_EQ(ToSoldierMoves(coreutils::ConcatMatrix(matrices)), all);
     State viaMatrix = s.Move(matrices);
     const State viaList = s.MoveList(all);
@@ -138,7 +134,7 @@ void PlayGame(int mode, int players, int64_t seed, Tally& tally) {
         wins += p.DeathInfo.Result == coreutils::Result::Win ? 1 : 0;
         draws += p.DeathInfo.Result == coreutils::Result::Draw ? 1 : 0;
     }
-    EXPECT_TRUE(wins == 1 || (wins == 0 && draws > 0)) << wins << " wins, " << draws << " draws";
+    EXPECT_TRUE((wins == 1 && draws == 0) || (wins == 0 && draws > 0)) << wins << " wins, " << draws << " draws";
     tally.wins += wins;
     tally.draws += draws > 0 ? 1 : 0;
 }
