@@ -1,0 +1,214 @@
+#include "core1/ai/evaluation.h"
+
+#include <algorithm>
+
+#include "coreutils/rules.h"
+
+namespace zarvok::core1::ai {
+
+namespace {
+
+std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+// Breadth-first search buffers, reused by every search of a thread: the
+// evaluation runs one search per soldier node, tens of thousands of times
+// per answer.
+struct Bfs {
+    std::vector<uint32_t> seen;  // stamp per node
+    std::vector<int> queue;
+    std::vector<int> dist;
+    uint32_t stamp = 0;
+
+    void Start(std::size_t nodes) {
+        if (seen.size() != nodes) {
+            seen.assign(nodes, 0);
+            queue.resize(nodes);
+            dist.resize(nodes);
+            stamp = 0;
+        }
+        if (++stamp == 0) {
+            std::fill(seen.begin(), seen.end(), 0);
+            stamp = 1;
+        }
+    }
+};
+
+Bfs& threadBfs() {
+    thread_local Bfs bfs;
+    return bfs;
+}
+
+// The connected parts of the playing seats' territories, found by walking the
+// nodes in order: the owner, the first node met of the part and its size. In
+// the Territory phase only seats whose territory fell apart play, so the
+// other seats' nodes are passed over.
+struct Part {
+    int owner;
+    int first;
+    int size;
+};
+
+std::vector<Part> ownerParts(const state::State& s) {
+    Bfs& bfs = threadBfs();
+    bfs.Start(s.Nodes.size());
+    std::vector<Part> parts;
+    for (int v = 0; v < static_cast<int>(s.Nodes.size()); v++) {
+        const int owner = s.Nodes[idx(v)].Owner;
+        if (owner < 0 || bfs.seen[idx(v)] == bfs.stamp || !s.Players[idx(owner)].Playing) {
+            continue;
+        }
+        // The same nodes DfsByOwner visits from v.
+        int size = 0;
+        std::size_t tail = 0;
+        bfs.queue[tail++] = v;
+        bfs.seen[idx(v)] = bfs.stamp;
+        for (std::size_t head = 0; head < tail; head++) {
+            size++;
+            for (int w : s.Nodes[idx(bfs.queue[head])].Neighbours) {
+                if (bfs.seen[idx(w)] != bfs.stamp && s.Nodes[idx(w)].Owner == owner) {
+                    bfs.seen[idx(w)] = bfs.stamp;
+                    bfs.queue[tail++] = w;
+                }
+            }
+        }
+        parts.push_back(Part{owner, v, size});
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::map<int, std::vector<int>> allTerritoryPossibilities(const state::State& s) {
+    if (s.MoveType != state::MoveType::Territory) {
+        throw ConsistencyError("wrong state");
+    }
+    std::map<int, std::vector<int>> out;
+    for (const Part& part : ownerParts(s)) {
+        out[part.owner].push_back(part.first);
+    }
+    return out;
+}
+
+std::map<int, int> defaultTerritoryForAll(const state::State& s) {
+    std::map<int, int> best;
+    std::map<int, int> bestSize;
+    for (const Part& part : ownerParts(s)) {
+        auto it = bestSize.find(part.owner);
+        if (it == bestSize.end() || part.size > it->second) {
+            bestSize[part.owner] = part.size;
+            best[part.owner] = part.first;
+        }
+    }
+    std::map<int, int> out;
+    for (int pid : s.Playing()) {
+        auto it = best.find(pid);
+        out[pid] = it == best.end() ? -1 : it->second;
+    }
+    return out;
+}
+
+int shortestDistToEnemyNode(const state::State& s, int nid) {
+    Bfs& bfs = threadBfs();
+    bfs.Start(s.Nodes.size());
+    const int owner = s.Nodes[idx(nid)].Owner;
+    std::size_t tail = 0;
+    bfs.queue[tail++] = nid;
+    bfs.dist[idx(nid)] = 0;
+    bfs.seen[idx(nid)] = bfs.stamp;
+    for (std::size_t head = 0; head < tail; head++) {
+        const int u = bfs.queue[head];
+        for (int w : s.Nodes[idx(u)].Neighbours) {
+            if (bfs.seen[idx(w)] == bfs.stamp) {
+                continue;
+            }
+            bfs.seen[idx(w)] = bfs.stamp;
+            bfs.dist[idx(w)] = bfs.dist[idx(u)] + 1;
+            if (s.Nodes[idx(w)].Owner != owner) {
+                return bfs.dist[idx(w)];
+            }
+            bfs.queue[tail++] = w;
+        }
+    }
+    return 0;
+}
+
+std::vector<double> averageDistOfSoldiersFromBorder(const state::State& s) {
+    const std::size_t players = s.Players.size();
+    std::vector<int64_t> weight(players, 0);
+    std::vector<int64_t> sum(players, 0);
+    for (int v = 0; v < static_cast<int>(s.Nodes.size()); v++) {
+        const state::Node& node = s.Nodes[idx(v)];
+        const int w = node.Soldiers + node.MakingSoldiers;
+        if (w == 0 || node.Owner < 0) {
+            continue;
+        }
+        weight[idx(node.Owner)] += w;
+        sum[idx(node.Owner)] += static_cast<int64_t>(w) * shortestDistToEnemyNode(s, v);
+    }
+    std::vector<double> out(players, 0.0);
+    for (std::size_t p = 0; p < players; p++) {
+        if (weight[p] != 0) {
+            out[p] = static_cast<double>(sum[p]) / static_cast<double>(weight[p]);
+        }
+    }
+    return out;
+}
+
+std::vector<double> territoryAndDistEvalFunc(const state::State& s, double soldierVal, double makingSoldierVal) {
+    std::vector<double> raw(s.Players.size(), 0.0);
+    for (const state::Node& node : s.Nodes) {
+        if (node.Owner >= 0) {
+            raw[idx(node.Owner)] += node.Soldiers * soldierVal + 1 + node.MakingSoldiers * makingSoldierVal;
+        }
+    }
+    const double m = std::min({1.0, soldierVal, makingSoldierVal});
+    const std::vector<double> d = averageDistOfSoldiersFromBorder(s);
+    for (std::size_t p = 0; p < raw.size(); p++) {
+        raw[p] = raw[p] - m * d[p] / (d[p] + 1);
+    }
+    return raw;
+}
+
+std::vector<double> evalBasic3(const state::State& s, double soldierVal, double makingSoldierVal) {
+    if (s.MoveType == state::MoveType::End) {
+        std::vector<coreutils::Result> results;
+        for (const state::Player& p : s.Players) {
+            results.push_back(p.DeathInfo.Result);
+        }
+        return coreutils::ResultsToFloat(results);
+    }
+    if (s.MoveType == state::MoveType::Territory) {
+        return territoryAndDistEvalFunc(s.Territory(defaultTerritoryForAll(s)), soldierVal, makingSoldierVal);
+    }
+    return territoryAndDistEvalFunc(s, soldierVal, makingSoldierVal);
+}
+
+EvalFunc EvalBasic3(double soldierVal, double makingSoldierVal) {
+    return [soldierVal, makingSoldierVal](const state::State& s) { return evalBasic3(s, soldierVal, makingSoldierVal); };
+}
+
+std::vector<double> LinearNormalization(const std::vector<double>& r) {
+    if (r.empty()) {
+        throw ConsistencyError("wrong input");
+    }
+    std::vector<double> out = r;
+    const double least = *std::min_element(out.begin(), out.end());
+    if (!(least >= 0)) {
+        for (double& x : out) {
+            x -= least;
+        }
+    }
+    double sum = 0;
+    for (double x : out) {
+        sum += x;
+    }
+    if (sum == 0) {
+        return out;  // all zero: nobody holds a share
+    }
+    for (double& x : out) {
+        x /= sum;
+    }
+    return out;
+}
+
+}  // namespace zarvok::core1::ai
