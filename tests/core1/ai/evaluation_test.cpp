@@ -25,6 +25,23 @@ std::string failureText(F&& f) {
     return "";
 }
 
+// A row of 9 nodes: seat 0 holds 0-1-2 and 4-5-6-7-8, cut apart by seat 1
+// on node 3, in the Territory phase.
+struct SplitRow {
+    graphgen::Data map;
+    state::testing::NodeSpecs nodes;
+    state::State s;
+};
+
+SplitRow splitRow() {
+    state::testing::Edges edges;
+    for (int i = 0; i < 8; i++) edges.push_back({i, i + 1});
+    SplitRow r{MakeMap(9, edges), state::testing::NodeSpecs(9, NodeSpec{0, 0, 0}), {}};
+    r.nodes[3] = {1, 1, 0};
+    r.s = MakeState(r.map, 2, MoveType::Territory, r.nodes, {0});
+    return r;
+}
+
 // 0 - 1 - 2 - 3 (seat 0 holds 0, 1, 3; seat 1 holds 2).
 TEST(Evaluation, SoldiersNearTheBorderCostLessThanSoldiersInside) {
     const auto map = MakeMap(4, {{0, 1}, {1, 2}, {3, 2}});
@@ -54,13 +71,7 @@ TEST(Evaluation, EndPhaseScoresTheResults) {
 }
 
 TEST(Evaluation, TerritoryPhaseKeepsEachSeatsLargestPartFirst) {
-    // Seat 0 holds 0-1-2 and 4-5-6-7-8 (split by seat 1 on 3).
-    state::testing::Edges edges;
-    for (int i = 0; i < 8; i++) edges.push_back({i, i + 1});
-    const auto map = MakeMap(9, edges);
-    state::testing::NodeSpecs nodes(9, NodeSpec{0, 0, 0});
-    nodes[3] = {1, 1, 0};
-    const auto s = MakeState(map, 2, MoveType::Territory, nodes, {0});
+    const auto [map, nodes, s] = splitRow();
     EXPECT_EQ(allTerritoryPossibilities(s), (std::map<int, std::vector<int>>{{0, {0, 4}}}));
     EXPECT_EQ(defaultTerritoryForAll(s), (std::map<int, int>{{0, 4}}));
     // The small part is lost before the seat is valued: 5 nodes.
@@ -113,12 +124,7 @@ TEST(Soldiers, BorderDistanceCriteria) {
 }
 
 TEST(Territory, EqualValuesAreChosenAmongAtRandom) {
-    state::testing::Edges edges;
-    for (int i = 0; i < 8; i++) edges.push_back({i, i + 1});
-    const auto map = MakeMap(9, edges);
-    state::testing::NodeSpecs nodes(9, NodeSpec{0, 0, 0});
-    nodes[3] = {1, 1, 0};
-    const auto s = MakeState(map, 2, MoveType::Territory, nodes, {0});
+    const auto [map, nodes, s] = splitRow();
     const EvalFunc flat = [](const state::State& st) { return std::vector<double>(st.Players.size(), 1.0); };
     std::set<int> chosen;
     for (int seed = 0; seed < 40; seed++) {
