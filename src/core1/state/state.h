@@ -95,10 +95,13 @@ public:
     // The transitions. Each must be called in its own phase ("wrong state"
     // otherwise) with one checked order per playing player.
     State Negotation(const std::map<int, std::vector<int>>& nids) const;
+    // One order matrix per playing player; an empty map means nobody moves.
     State Move(const std::map<int, coreutils::Moves>& moves) const;
     // Move for the computer players' search: the same resolution driven by the
-    // joint order as a list, at a cost that follows the moving soldiers rather
-    // than the square of the map.
+    // joint order as a list (ascending by (From, To), each pair once, diagonal
+    // entries staying), at a cost that follows the nodes and the moving
+    // soldiers rather than the square of the map. The list is asserted like
+    // the joint matrix, and a list out of order stops with "moves out of order".
     State MoveList(const SoldierMoves& moves) const;
     State Territory(const std::map<int, int>& input) const;
     State Soldiers(const std::map<int, std::vector<int>>& input) const;
