@@ -1,0 +1,222 @@
+#include "core1/board/board.h"
+
+#include <algorithm>
+
+#include "coreutils/orders.h"
+#include "coreutils/rules.h"
+#include "graphgen/graphgen.h"
+#include "utils/errors.h"
+#include "utils/numeric.h"
+
+namespace zarvok::core1::board {
+
+namespace {
+std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+Board::Board(int64_t seed, std::vector<int> players, int mode)
+    : seed_(seed), players_(std::move(players)), mode_(mode) {
+    auto first = state::NewState(static_cast<int>(players_.size()),
+                                 std::make_shared<const graphgen::Data>(graphgen::GenerateGenerate(seed_, mode_)));
+    if (!first) {
+        throw ProgrammingError("wrong number of players");
+    }
+    setUp(std::move(*first));
+}
+
+Board::Board(state::State first, int64_t seed, std::vector<int> players, int mode)
+    : seed_(seed), players_(std::move(players)), mode_(mode) {
+    if (first.Players.size() != players_.size()) {
+        throw ProgrammingError("wrong number of players");
+    }
+    setUp(std::move(first));
+}
+
+void Board::setUp(state::State first) {
+    history_.push_back(std::make_shared<const state::State>(std::move(first)));
+    const state::State& s = Current();
+    for (const state::Node& node : s.Nodes) {
+        nodes_.push_back(node.Pos);
+    }
+    for (std::size_t pid = 0; pid < players_.size(); pid++) {
+        const int kind = players_[pid];
+        if (kind == 0) {
+            continue;
+        }
+        const auto& battery = ai::AIBattery();
+        if (kind < 0 || kind > static_cast<int>(battery.size())) {
+            throw ProgrammingError("no such option");
+        }
+        ai::AI player = battery[idx(kind - 1)]();
+        player.Init(static_cast<int>(pid), static_cast<int64_t>(static_cast<uint64_t>(seed_) + pid));
+        ais_.push_back(std::move(player));
+    }
+    for (std::size_t i = 0; i < s.Nodes.size(); i++) {
+        std::vector<double> angles;
+        for (int j : s.Nodes[i].Neighbours) {
+            angles.push_back(utils::GetAngle(nodes_[i], nodes_[idx(j)]));
+        }
+        // Every map node has an edge; a lone node points its arrow up.
+        helperArrowsPositions_.push_back(angles.empty() ? 0 : utils::MaxEmptyAngleInCircle(angles));
+    }
+    ResetMoveBuffer();
+}
+
+std::unique_ptr<Board> NewBoard(int64_t seed, std::vector<int> players, int mode) {
+    return std::make_unique<Board>(seed, std::move(players), mode);
+}
+
+BoardArgs Board::Args() const { return BoardArgs{seed_, players_, mode_}; }
+
+bool Board::InputCheck(int pid, const std::string& buffer) const {
+    const state::State& s = Current();
+    switch (s.MoveType) {
+        case state::MoveType::Negotation: {
+            const auto read = coreutils::StrToNids(buffer);
+            return read.ok && s.CheckNegotationInput(pid, read.nids);
+        }
+        case state::MoveType::Moves: {
+            const auto moves = coreutils::StrToMoves(static_cast<int>(s.Nodes.size()), buffer);
+            return moves && s.CheckMoveInput(pid, *moves);
+        }
+        case state::MoveType::Territory: {
+            const auto nid = coreutils::StrToNid(buffer);
+            return nid && s.CheckTerritoryInput(pid, *nid);
+        }
+        case state::MoveType::Soldiers: {
+            const auto read = coreutils::StrToNids(buffer);
+            return read.ok && s.CheckSoldiersInput(pid, read.nids);
+        }
+        case state::MoveType::End:
+            break;
+    }
+    throw ProgrammingError("no such option");
+}
+
+std::vector<int> Board::Move(const std::map<int, std::string>& input) {
+    const state::State& s = Current();
+    Transition record;
+    std::optional<state::State> next;
+    switch (s.MoveType) {
+        case state::MoveType::Negotation: {
+            const auto nids = coreutils::StringToNidsBatch(input);
+            next = s.Negotation(nids);
+            std::map<int, std::vector<int>> proposed;
+            for (const auto& [pid, list] : nids) {
+                for (int nid : list) {
+                    proposed[nid].push_back(pid);
+                }
+            }
+            record.negotation = std::move(proposed);
+            break;
+        }
+        case state::MoveType::Moves: {
+            const auto moves = coreutils::StringToMovesBatch(static_cast<int>(s.Nodes.size()), input);
+            next = s.Move(moves);
+            record.moves = moves.empty() ? coreutils::Moves(s.Nodes.size(), std::vector<int>(s.Nodes.size(), 0))
+                                         : coreutils::ConcatMatrix(moves);
+            break;
+        }
+        case state::MoveType::Territory: {
+            const auto nids = coreutils::StringToNidBatch(input);
+            next = s.Territory(nids);
+            datstruct::Set named = datstruct::NewSet();
+            for (const auto& [pid, nid] : nids) {
+                named.Add(nid);
+            }
+            record.territory = named;
+            break;
+        }
+        case state::MoveType::Soldiers: {
+            const auto nids = coreutils::StringToNidsBatch(input);
+            next = s.Soldiers(nids);
+            std::vector<int> all;
+            for (const auto& [pid, list] : nids) {
+                all.insert(all.end(), list.begin(), list.end());
+            }
+            record.soldiers = std::move(all);
+            break;
+        }
+        case state::MoveType::End:
+            throw ProgrammingError("End of game");
+    }
+    history_.push_back(std::make_shared<const state::State>(std::move(*next)));
+    transitions_.push_back(std::move(record));
+    return Current().Playing();
+}
+
+std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::string& deathText) {
+    const state::State& before = Current();
+    auto next = std::make_shared<const state::State>(before.Kill(ids, deathText));
+    datstruct::Set killed = datstruct::NewSet();
+    for (std::size_t n = 0; n < before.Nodes.size(); n++) {
+        if (before.Nodes[n].Owner != next->Nodes[n].Owner) {
+            killed.Add(static_cast<int>(n));
+        }
+    }
+    history_.push_back(std::move(next));
+    Transition record;
+    record.killed = killed;
+    transitions_.push_back(std::move(record));
+    return Current().Playing();
+}
+
+std::map<int, coreutils::DeathInfo> Board::Result() const {
+    std::map<int, coreutils::DeathInfo> out;
+    const state::State& s = Current();
+    for (std::size_t pid = 0; pid < s.Players.size(); pid++) {
+        if (s.Players[pid].Dead) {
+            out[static_cast<int>(pid)] = s.Players[pid].DeathInfo;
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
+    const auto s = history_.back();
+    if (s->MoveType == state::MoveType::End) {
+        return nullptr;
+    }
+    std::vector<ai::AI*> playing;
+    for (ai::AI& player : ais_) {
+        if (s->Players[idx(player.Pid)].Playing) {
+            playing.push_back(&player);
+        }
+    }
+    if (playing.empty()) {
+        return nullptr;
+    }
+    return aiRunner_.Start(ais_.size(), [s, playing](coreutils::AIQueue& queue, std::stop_token stop) {
+        for (ai::AI* player : playing) {
+            if (stop.stop_requested()) {
+                return;
+            }
+            std::string text;
+            switch (s->MoveType) {
+                case state::MoveType::Negotation:
+                    text = coreutils::NidsToStr(player->Negotation(*s));
+                    break;
+                case state::MoveType::Moves:
+                    text = coreutils::MovesToStr(player->Moves(*s));
+                    break;
+                case state::MoveType::Territory:
+                    text = coreutils::NidToStr(player->Territory(*s));
+                    break;
+                case state::MoveType::Soldiers:
+                    text = coreutils::NidsToStr(player->Soldiers(*s));
+                    break;
+                case state::MoveType::End:
+                    throw ProgrammingError("no such state");
+            }
+            queue.Send(coreutils::AIOrder{player->Pid, std::move(text)});
+        }
+    });
+}
+
+int Board::HistoryBoardStates() const { return static_cast<int>(history_.size()); }
+
+std::pair<std::string, bool> Board::StateStr() const { return {state::String(Current().MoveType), true}; }
+
+const std::vector<utils::VecF>& Board::GetNodesAsVecF() const { return nodes_; }
+
+}  // namespace zarvok::core1::board
