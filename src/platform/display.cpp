@@ -1,0 +1,77 @@
+#include "platform/display_internal.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace zarvok::platform {
+
+namespace {
+std::weak_ptr<Renderer>& CurrentSlot() {
+    static std::weak_ptr<Renderer> slot;
+    return slot;
+}
+}  // namespace
+
+VideoSubsystem::VideoSubsystem(bool headless) {
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+}
+
+VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+Renderer::Renderer(std::shared_ptr<VideoSubsystem> video, SdlPtr<SDL_Window> window, SdlPtr<SDL_Renderer> r,
+                   SdlPtr<SDL_Surface> target)
+    : video_(std::move(video)), window_(std::move(window)), surface_(std::move(target)), renderer_(std::move(r)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Target(SDL_Texture* t, const Rect& clip) {
+    if (defaultTarget_ || t != target_) {
+        SDL_SetRenderTarget(renderer_.get(), t);
+        target_ = t;
+        defaultTarget_ = false;
+        clip_ = {-1, -1, -1, -1};
+    }
+    if (clip != clip_) {
+        const SDL_Rect c{clip.MinX, clip.MinY, clip.Width(), clip.Height()};
+        SDL_RenderSetClipRect(renderer_.get(), &c);
+        clip_ = clip;
+    }
+}
+
+void Renderer::TargetDefault() {
+    if (!defaultTarget_) {
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        defaultTarget_ = true;
+        target_ = nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    clip_ = {-1, -1, -1, -1};
+}
+
+std::shared_ptr<Renderer> CurrentRenderer() {
+    auto r = CurrentSlot().lock();
+    if (!r) throw std::runtime_error("no display: open a window or a headless screen first");
+    return r;
+}
+
+void SetCurrentRenderer(const std::shared_ptr<Renderer>& r) { CurrentSlot() = r; }
+
+std::shared_ptr<Texture> NewTargetTexture(int w, int h) {
+    auto r = CurrentRenderer();
+    SdlPtr<SDL_Texture> t(SDL_CreateTexture(r->get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            std::max(w, 1), std::max(h, 1)));
+    if (!t) throw std::runtime_error(std::string("texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    auto tex = std::make_shared<Texture>(r, std::move(t), w, h);
+    // New targets start transparent.
+    r->Target(tex->get(), {0, 0, w, h});
+    SDL_SetRenderDrawBlendMode(r->get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r->get(), 0, 0, 0, 0);
+    SDL_RenderClear(r->get());
+    return tex;
+}
+
+}  // namespace zarvok::platform
