@@ -1,0 +1,138 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core1/state/state.h"
+#include "core2/state/move_type.h"
+#include "coreutils/orders.h"
+#include "coreutils/result.h"
+#include "datstruct/set.h"
+#include "graphgen/graphgen.h"
+#include "utils/vecf.h"
+
+namespace zarvok::core1::state {
+struct SharedMap;
+}
+
+namespace zarvok::core2::state {
+
+// One movement of a joint order, and a joint order as a list ascending by
+// (From, To): the same form the Classic rules take from their computer players.
+using core1::state::SoldierMove;
+using core1::state::SoldierMoves;
+
+// One node of the map as a state sees it. Pos and the neighbour lists belong to
+// the map and are shared by every state of the game: they are views that stay
+// valid as long as any state of that game exists.
+struct Node {
+    utils::VecF Pos;
+    std::span<const int> Neighbours;     // adjacent nodes, ascending
+    std::span<const int> Neighbourhood;  // adjacent nodes and the node itself, ascending
+    bool City = false;                   // the node is its owner's city
+    int Owner = -1;                      // player id, -1 for a neutral node
+    int Soldiers = 0;                    // standing, ready to move
+    int MakingSoldiers = 0;              // being made; only a city makes soldiers
+
+    // Makes the node a neutral empty node (no longer a city).
+    void Reset();
+
+    bool operator==(const Node& o) const;
+};
+
+struct Player {
+    bool Playing = true;  // must submit an order in the current phase
+    int Territory = 0;
+    // The city makes soldiers for the coming turn.
+    bool CreatingSoldier = false;
+    int CurrSoldiers = 0;
+    int MaxSoldiers = 0;  // what the territory supports
+    int CityNode = -1;    // -1 before the negotiation and after death
+    bool Dead = false;
+    coreutils::DeathInfo DeathInfo;
+
+    bool operator==(const Player&) const = default;
+};
+
+// A snapshot of a One City game. A state never changes once it is handed out:
+// every transition returns a new state and leaves this one as it was. Copies
+// own their players and nodes and share the map, its adjacency and distances.
+class State {
+public:
+    State() = default;
+
+    state::MoveType MoveType = state::MoveType::Negotation;
+    std::vector<Player> Players;  // indexed by player id
+    std::vector<Node> Nodes;      // indexed by node id
+
+    // What never changes during a game.
+    const std::vector<std::vector<bool>>& Matrix() const;         // adjacency
+    const std::vector<std::vector<int>>& DistanceMatrix() const;  // in edges
+    // The least distance between the start nodes one player proposes, indexed
+    // by the number of players taking part.
+    const std::vector<int>& MinimalDistanceBetweenNodes() const;
+
+    // Validity of the orders of one player; false for every malformed order.
+    bool CheckNegotationInput(int pid, const std::vector<int>& nids) const;
+    bool CheckMoveInput(int pid, const coreutils::Moves& moves) const;
+
+    // The transitions. Each must be called in its own phase ("wrong state"
+    // otherwise) with one checked order per playing player.
+    State Negotation(const std::map<int, std::vector<int>>& nids) const;
+    // One order matrix per playing player (an empty map: nobody moves). The
+    // next state, and the nodes this turn made neutral because their owner
+    // lost its city or they were cut off from it.
+    std::pair<State, datstruct::Set> Move2(const std::map<int, coreutils::Moves>& moves) const;
+    // The state part of Move2.
+    State Move(const std::map<int, coreutils::Moves>& moves) const;
+    // Move for the computer players' search: the same turn driven by the joint
+    // order as a list (ascending by (From, To), each pair once), at a cost that
+    // follows the nodes and the moving soldiers rather than the square of the
+    // map. The list is asserted like the Classic one.
+    State MoveList(const SoldierMoves& moves) const;
+    // MoveList into a state whose lists are reused (next may be any state of
+    // any game; it becomes the next state of this one).
+    void MoveListInto(const SoldierMoves& moves, State& next) const;
+    // Removes players at any phase (time out, surrender, draw, leaving).
+    State Kill(const std::vector<int>& ids, const std::string& deathText) const;
+
+    std::vector<int> Playing() const;       // ascending
+    std::vector<int> AlivePlayers() const;  // ascending
+    bool NodesTooClose(int n1, int n2) const;
+    // Adds to seen every node reachable from curr through nodes of curr's
+    // owner (neutral nodes join neutral nodes); nodes in seen are not entered.
+    void DfsByOwner(int curr, datstruct::Set& seen) const;
+
+    // Same phase, players and nodes (the shared map is not compared).
+    bool operator==(const State& o) const;
+
+private:
+    friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
+
+    void assertPhase(state::MoveType t) const;
+    int playerIndex(int pid) const;
+    void killPlayer(int pid, coreutils::Result result, const std::string& text);
+    void killInPlace(const std::vector<int>& ids, const std::string& deathText);
+    void finishTurn(std::vector<int>* reseted);
+    std::vector<int> citylessPlayers(std::vector<int>* reseted);
+    bool tryToEnd();
+    void trimSplitedTerritory(std::vector<int>* reseted);
+    void finishSoldiers();
+    void recalculatePlayers();
+
+    std::shared_ptr<const core1::state::SharedMap> map_;
+};
+
+// The first state of a game on the given map; absent unless 2 <= players <= 8.
+std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
+std::optional<State> NewState(int players, graphgen::Data gameMap);
+
+using core1::state::ToMatrix;
+using core1::state::ToSoldierMoves;
+
+}  // namespace zarvok::core2::state
