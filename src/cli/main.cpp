@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/game_commands.h"
 #include "cli/map_command.h"
 #include "utils/errors.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zarvok-cli map --seed S --size S|M|L|XL|0|1|2|3|10 [--players P]... [--count N]";
+    "usage: zarvok-cli map --seed S --size S|M|L|XL|0|1|2|3|10 [--players P]... [--count N] | "
+    "selfplay --mode classic|onecity --size Z --types T0,T1,... --seed N [--games K] [--max-steps M] [--save DIR] | "
+    "replay FILE [--check]";
 
 }  // namespace
 
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
         if (command == "map") {
             return zarvok::cli::RunMap(args, std::cout);
+        }
+        if (command == "selfplay") {
+            return zarvok::cli::RunSelfplay(args, std::cout);
+        }
+        if (command == "replay") {
+            return zarvok::cli::RunReplay(args, std::cout);
         }
         throw zarvok::cli::UsageError{"unknown command '" + command + "'; " + kUsage};
     } catch (const zarvok::cli::UsageError& e) {

@@ -88,8 +88,6 @@ public:
 
 private:
     void setUp(state::State first);
-    void rebuildBanned();
-    int unplanned(int nid) const;
 
     int64_t seed_;
     std::vector<int> players_;

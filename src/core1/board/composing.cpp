@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core1/board/board.h"
+#include "coreutils/composing.h"
 #include "utils/errors.h"
 
 namespace zarvok::core1::board {
@@ -20,18 +21,6 @@ void Board::ResetMoveBuffer() {
     soldiersNodes_.clear();
 }
 
-void Board::rebuildBanned() {
-    const state::State& s = Current();
-    bannedNodes_ = datstruct::NewSet();
-    for (int selected : negotationNodes_) {
-        for (int m = 0; m < static_cast<int>(s.Nodes.size()); m++) {
-            if (!negotationNodes_.Has(m) && s.NodesTooClose(selected, m)) {
-                bannedNodes_.Add(m);
-            }
-        }
-    }
-}
-
 void Board::Tap(int pid, int nid) {
     const state::State& s = Current();
     if (nid < 0 || nid >= static_cast<int>(s.Nodes.size())) {
@@ -39,17 +28,9 @@ void Board::Tap(int pid, int nid) {
     }
     switch (s.MoveType) {
         case state::MoveType::Negotation:
-            if (bannedNodes_.Has(nid)) {
-                return;
-            }
-            if (negotationNodes_.Has(nid)) {
-                negotationNodes_.Remove(nid);
-            } else if (negotationNodes_.Size() >= static_cast<int>(s.AlivePlayers().size())) {
-                return;
-            } else {
-                negotationNodes_.Add(nid);
-            }
-            rebuildBanned();
+            coreutils::TapNegotiation(negotationNodes_, bannedNodes_, nid, static_cast<int>(s.AlivePlayers().size()),
+                                      static_cast<int>(s.Nodes.size()),
+                                      [&s](int a, int b) { return s.NodesTooClose(a, b); });
             return;
         case state::MoveType::Territory:
             if (s.Nodes[idx(nid)].Owner == pid) {
@@ -75,7 +56,7 @@ bool Board::Holdable(int /*pid*/, int nid) const {
         return false;
     }
     return std::find(soldiersNodes_.begin(), soldiersNodes_.end(), nid) != soldiersNodes_.end() ||
-           std::any_of(moves_[idx(nid)].begin(), moves_[idx(nid)].end(), [](int c) { return c > 0; });
+           coreutils::RowPlanned(moves_, nid);
 }
 
 void Board::Holded(int pid, int nid) {
@@ -86,18 +67,10 @@ void Board::Holded(int pid, int nid) {
     std::fill(moves_[idx(nid)].begin(), moves_[idx(nid)].end(), 0);
 }
 
-int Board::unplanned(int nid) const {
-    int planned = 0;
-    for (int c : moves_[idx(nid)]) {
-        planned += c;
-    }
-    return Current().Nodes[idx(nid)].Soldiers - planned;
-}
-
 bool Board::Draggable(int pid, int nid) const {
     const state::State& s = Current();
     return s.MoveType == state::MoveType::Moves && nid >= 0 && nid < static_cast<int>(s.Nodes.size()) &&
-           s.Nodes[idx(nid)].Owner == pid && unplanned(nid) != 0;
+           s.Nodes[idx(nid)].Owner == pid && coreutils::Unplanned(moves_, nid, s.Nodes[idx(nid)].Soldiers) != 0;
 }
 
 void Board::Draged(int pid, int n1, int n2) {
@@ -140,12 +113,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Board::PlayerText(
         throw ProgrammingError("no such player");
     }
     const state::Player& p = s.Players[idx(pid)];
-    std::string soldiers = std::to_string(p.CurrSoldiers);
-    if (p.CreatingSoldiers != 0) {
-        soldiers += "+";
-    }
-    soldiers += "/" + std::to_string(p.MaxSoldiers);
-    return {{"Territory", "Soldiers"}, {std::to_string(p.Territory), soldiers}};
+    return {{"Territory", "Soldiers"},
+            {std::to_string(p.Territory), coreutils::SoldiersText(p.CurrSoldiers, p.CreatingSoldiers != 0, p.MaxSoldiers)}};
 }
 
 std::vector<std::string> Board::TutorialText() const {
@@ -153,12 +122,10 @@ std::vector<std::string> Board::TutorialText() const {
     switch (s.MoveType) {
         case state::MoveType::Negotation: {
             const int k = static_cast<int>(s.AlivePlayers().size());
-            const int d = s.MinimalDistanceBetweenNodes()[idx(k)];
-            return {"Select " + std::to_string(k) + " nodes, at least " + std::to_string(d) +
-                    " apart, single one will be selected for you to start on."};
+            return coreutils::NegotiationHint(k, s.MinimalDistanceBetweenNodes()[idx(k)]);
         }
         case state::MoveType::Moves:
-            return {"Drag and drop to plan the movement of a soldier.", "Hold the node to reset."};
+            return coreutils::MovesHint();
         case state::MoveType::Territory:
             return {"Select a node from a connected part of your territory you want to keep."};
         case state::MoveType::Soldiers:
