@@ -14,10 +14,7 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
 thread_local uint64_t measureCalls = 0;
 
-double measured(const Measure& measure, const Compact& move) {
-    ++measureCalls;
-    return measure(move);
-}
+double measured(const Measure& measure, const Compact& move) { return Measured(measure, move); }
 
 struct SoldierMove2 {
     int nnid1;  // row
@@ -108,6 +105,11 @@ SeatMove respond(const MoveWorld& world, utils::Rand& rnd, int pid, const SeatMo
 }  // namespace
 
 uint64_t MeasureCalls() { return measureCalls; }
+
+double Measured(const Measure& measure, const Compact& move) {
+    ++measureCalls;
+    return measure(move);
+}
 
 Compact currentSolutionToIntermidiateRepresetation(const MoveWorld& world, const SeatMove& move) {
     Compact out;

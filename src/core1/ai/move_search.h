@@ -75,5 +75,8 @@ SeatMove beanMoves3(const MoveWorld& world, utils::Rand& rnd, int pid, int passe
 
 // Counts measure calls on this thread (for benchmarks and reports).
 uint64_t MeasureCalls();
+// Calls the measure and counts the call: what every search of any rule set
+// uses to measure a move.
+double Measured(const Measure& measure, const Compact& move);
 
 }  // namespace zarvok::core1::ai

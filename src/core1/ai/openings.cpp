@@ -12,17 +12,7 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 std::map<int, std::vector<int>> RandomNegotationForAll(const state::State& s, utils::Rand& rnd) {
-    const int k = static_cast<int>(s.AlivePlayers().size());
-    const int nodes = static_cast<int>(s.Nodes.size());
-    std::map<int, std::vector<int>> out;
-    for (int pid : s.Playing()) {
-        std::vector<int> tuple;
-        do {
-            tuple = coreutils::RandomTuple(rnd, k, nodes);
-        } while (!s.CheckNegotationInput(pid, tuple));
-        out[pid] = std::move(tuple);
-    }
-    return out;
+    return RandomNegotationForAllOf(s, rnd);
 }
 
 std::vector<int> RandomNegotation(const state::State& s, utils::Rand& rnd, int pid) {
