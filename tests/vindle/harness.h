@@ -3,6 +3,7 @@
 // A small scene for headless tests: leaves that record what they see and a
 // controller that serves roots on demand.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,10 +56,12 @@ public:
     }
     std::shared_ptr<Root> Update() override {
         ++updates;
+        if (onUpdate) onUpdate();
         return std::exchange(next, nullptr);
     }
 
     std::shared_ptr<Root> next;  // handed over at the next Update
+    std::function<void()> onUpdate;
     std::optional<VindleController> vc;
     int updates = 0;
 
