@@ -61,6 +61,7 @@ void DebugPrintAt(Image& dst, std::string_view text, int x, int y) {
     }
     Renderer& r = dst.texture()->renderer();
     r.Target(dst.texture()->get(), dst.Bounds());
+    dst.texture()->Written();
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
     // A dark shadow keeps the line readable on any background.
     std::vector<SDL_Rect> shadow = rects;

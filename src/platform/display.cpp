@@ -14,6 +14,8 @@ std::weak_ptr<Renderer>& CurrentSlot() {
 
 VideoSubsystem::VideoSubsystem(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // Queue drawing commands and run them together; reads and presents flush.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
 }
@@ -72,6 +74,25 @@ std::shared_ptr<Texture> NewTargetTexture(int w, int h) {
     SDL_SetRenderDrawColor(r->get(), 0, 0, 0, 0);
     SDL_RenderClear(r->get());
     return tex;
+}
+
+std::shared_ptr<Texture> Texture::ScaledCopy(const Rect& src, int w, int h, bool linear) {
+    for (const Scaled& s : scaled_)
+        if (s.src == src && s.w == w && s.h == h && s.linear == linear && s.version == version_) return s.copy;
+    auto copy = NewTargetTexture(w, h);
+    renderer_->Target(copy->get(), {0, 0, w, h});
+    SDL_SetTextureScaleMode(get(), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(get(), 255);
+    const SDL_Rect from{src.MinX, src.MinY, src.Width(), src.Height()};
+    SDL_RenderCopy(renderer_->get(), get(), &from, nullptr);
+    SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_BLEND);
+    // A few sizes per picture are enough; older ones go first.
+    constexpr std::size_t kKept = 3;
+    if (scaled_.size() == kKept) scaled_.erase(scaled_.begin());
+    scaled_.push_back({src, w, h, linear, version_, copy});
+    return copy;
 }
 
 }  // namespace zarvok::platform

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/geom.h"
 
@@ -66,11 +68,30 @@ public:
     Renderer& renderer() const { return *renderer_; }
     int Width() const { return w_; }
     int Height() const { return h_; }
+    // Every drawing into the texture calls this, so that copies made from it
+    // know they are stale.
+    void Written() { ++version_; }
+    std::uint64_t Version() const { return version_; }
+
+    // The part src of this texture scaled to w x h once, reused while the
+    // texture is unchanged: a software renderer scales and blends a picture
+    // several times slower than it blends one of the right size. Widgets draw
+    // the same pictures at the same sizes every frame.
+    std::shared_ptr<Texture> ScaledCopy(const Rect& src, int w, int h, bool linear);
 
 private:
+    struct Scaled {
+        Rect src;
+        int w, h;
+        bool linear;
+        std::uint64_t version;
+        std::shared_ptr<Texture> copy;
+    };
     std::shared_ptr<Renderer> renderer_;
     SdlPtr<SDL_Texture> texture_;
     int w_, h_;
+    std::uint64_t version_ = 0;
+    std::vector<Scaled> scaled_;
 };
 
 // A render-target texture of the given size with alpha blending and linear filtering.

@@ -37,7 +37,8 @@ public:
     virtual ~Game() = default;
     // Once per tick, 60 times a second.
     virtual LoopError Update(Engine& e) = 0;
-    // Once per frame into the logical screen (already cleared to black).
+    // Once per frame into the logical screen, which still holds the previous
+    // frame: a game draws all of it (so the library spends no full-screen fill).
     virtual void Draw(Engine& e, Image& screen) = 0;
     // Window's outside size -> logical screen size.
     virtual std::pair<int, int> Layout(Engine& e, int outsideWidth, int outsideHeight) = 0;

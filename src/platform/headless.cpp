@@ -54,7 +54,6 @@ LoopError Headless::Tick(Game& g) {
 
 void Headless::Draw(Game& g) {
     if (!screen_.Valid()) Layout(g);
-    screen_.Fill(Black);
     g.Draw(*this, screen_);
 }
 

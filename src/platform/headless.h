@@ -35,7 +35,7 @@ public:
     void Layout(Game& g);
     // Takes the events that arrived and runs one Update.
     LoopError Tick(Game& g);
-    // Clears the screen to black and draws.
+    // Draws a frame into the screen.
     void Draw(Game& g);
 
     Image& Screen() { return screen_; }

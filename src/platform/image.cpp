@@ -39,6 +39,7 @@ Image Image::DecodePNG(std::span<const std::uint8_t> bytes) {
     if (!argb) throw std::runtime_error(std::string("png: ") + SDL_GetError());
     Image img = New(argb->w, argb->h);
     SDL_UpdateTexture(img.texture_->get(), nullptr, argb->pixels, argb->pitch);
+    img.texture_->Written();
     return img;
 }
 
@@ -48,6 +49,7 @@ void Image::Fill(Color c) {
     if (bounds_.Empty()) return;
     Renderer& r = texture_->renderer();
     r.Target(texture_->get(), bounds_);
+    texture_->Written();
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
     const SDL_Rect all{bounds_.MinX, bounds_.MinY, bounds_.Width(), bounds_.Height()};
@@ -59,6 +61,7 @@ void Image::FillRect(const Rect& rect, Color c) {
     if (clipped.Empty()) return;
     Renderer& r = texture_->renderer();
     r.Target(texture_->get(), bounds_);
+    texture_->Written();
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
     const SDL_Rect sr{clipped.MinX, clipped.MinY, clipped.Width(), clipped.Height()};
@@ -68,7 +71,6 @@ void Image::FillRect(const Rect& rect, Color c) {
 void Image::DrawImage(const Image& src, const DrawImageOptions& o) {
     if (bounds_.Empty() || src.bounds_.Empty()) return;
     Renderer& r = texture_->renderer();
-    r.Target(texture_->get(), bounds_);
     SDL_Texture* st = src.texture_->get();
     SDL_SetTextureScaleMode(st, o.Filtering == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const SDL_Color col{ScaleChannel(o.Scale.R), ScaleChannel(o.Scale.G), ScaleChannel(o.Scale.B),
@@ -85,7 +87,27 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& o) {
         double cx, cy;
         g.ApplyTo(w / 2, h / 2, cx, cy);
         const double dw = w * sx, dh = h * std::abs(sy);
-        const SDL_Rect from{src.bounds_.MinX, src.bounds_.MinY, src.Width(), src.Height()};
+        SDL_Rect from{src.bounds_.MinX, src.bounds_.MinY, src.Width(), src.Height()};
+        // Upright, unflipped and scaled to whole pixels: draw a copy made at
+        // that size once.
+        const long iw = std::lround(dw), ih = std::lround(dh);
+        if (std::abs(theta) < 1e-12 && sy > 0 && std::abs(dw - iw) < 1e-6 && std::abs(dh - ih) < 1e-6 && iw > 0 &&
+            ih > 0 && iw <= 4096 && ih <= 4096 && (iw != src.Width() || ih != src.Height())) {
+            auto copy = src.texture_->ScaledCopy(src.bounds_, static_cast<int>(iw), static_cast<int>(ih),
+                                                 o.Filtering == Filter::Linear);
+            st = copy->get();
+            from = {0, 0, static_cast<int>(iw), static_cast<int>(ih)};
+            r.Target(texture_->get(), bounds_);
+            texture_->Written();
+            SDL_SetTextureColorMod(st, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(st, col.a);
+            const SDL_FRect to{static_cast<float>(cx - dw / 2), static_cast<float>(cy - dh / 2),
+                               static_cast<float>(iw), static_cast<float>(ih)};
+            SDL_RenderCopyF(r.get(), st, &from, &to);
+            return;
+        }
+        r.Target(texture_->get(), bounds_);
+        texture_->Written();
         const SDL_FRect to{static_cast<float>(cx - dw / 2), static_cast<float>(cy - dh / 2), static_cast<float>(dw),
                            static_cast<float>(dh)};
         SDL_SetTextureColorMod(st, col.r, col.g, col.b);
@@ -96,6 +118,8 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& o) {
         SDL_SetTextureAlphaMod(st, 255);
         return;
     }
+    r.Target(texture_->get(), bounds_);
+    texture_->Written();
     const float tw = static_cast<float>(src.texture_->Width()), th = static_cast<float>(src.texture_->Height());
     const std::array<std::array<double, 2>, 4> corners{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
     std::array<SDL_Vertex, 4> v{};
@@ -125,6 +149,7 @@ void Image::Set(int x, int y, Color c) {
     if (!bounds_.Contains(x, y)) return;
     Renderer& r = texture_->renderer();
     r.Target(texture_->get(), bounds_);
+    texture_->Written();
     SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
     SDL_RenderDrawPoint(r.get(), x, y);

@@ -58,30 +58,37 @@ public:
     std::unique_ptr<TTF_Font, TtfFontDeleter> font;
 
     struct Line {
-        std::shared_ptr<Texture> texture;  // white glyphs on transparent
+        std::shared_ptr<Texture> texture;  // glyphs in their colour on transparent
         int w = 0, h = 0;
     };
-    // Drawn lines by text, so that steady text costs one copy per frame. The
-    // cache is emptied when it grows large (texts that change every frame).
+    // Drawn lines by text and colour, so that steady text costs one plain
+    // blended copy per frame (a software renderer blends modulated copies
+    // several times slower). The cache is emptied when it grows large (texts
+    // that change every frame).
     mutable std::unordered_map<std::string, Line> lines;
     mutable const Renderer* linesRenderer = nullptr;
+    mutable std::string key;  // reused, so that a lookup allocates nothing
 
-    const Line& LineTexture(Renderer& r, std::string_view s) const {
+    const Line& LineTexture(Renderer& r, std::string_view s, SDL_Color c) const {
         if (linesRenderer != &r) {
             lines.clear();
             linesRenderer = &r;
         }
-        auto it = lines.find(std::string(s));
+        key.assign(s);
+        key.push_back('\0');
+        key.append({static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), static_cast<char>(c.a)});
+        auto it = lines.find(key);
         if (it != lines.end()) return it->second;
         if (lines.size() >= 512) lines.clear();
         Line l;
-        const std::string key(s);
-        SdlPtr<SDL_Surface> surf(TTF_RenderUTF8_Blended(font.get(), key.c_str(), SDL_Color{255, 255, 255, 255}));
+        const std::string text(s);
+        SdlPtr<SDL_Surface> surf(TTF_RenderUTF8_Blended(font.get(), text.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
         if (surf) {
             SdlPtr<SDL_Texture> t(SDL_CreateTextureFromSurface(r.get(), surf.get()));
             if (t) {
                 SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+                SDL_SetTextureAlphaMod(t.get(), c.a);
                 l.texture = std::make_shared<Texture>(CurrentRenderer(), std::move(t), surf->w, surf->h);
                 l.w = surf->w;
                 l.h = surf->h;
@@ -130,16 +137,17 @@ std::pair<double, double> Face::Measure(std::string_view text, double lineSpacin
 
 void Face::Draw(Image& dst, std::string_view text, double x, double y, double lineSpacing, ColorScale color) const {
     if (dst.Bounds().Empty()) return;
+    // The glyphs are white, so scaling them gives the colour itself.
+    auto ch = [](float s) { return static_cast<Uint8>(std::clamp(s, 0.f, 1.f) * 255.f + 0.5f); };
+    const SDL_Color rgba{ch(color.R), ch(color.G), ch(color.B), ch(color.A)};
     double top = y;
     for (std::string_view l : Lines(text)) {
         if (!l.empty()) {
             Renderer& r = dst.texture()->renderer();
-            const auto& line = impl_->LineTexture(r, l);
+            const auto& line = impl_->LineTexture(r, l, rgba);
             if (line.texture) {
                 r.Target(dst.texture()->get(), dst.Bounds());
-                auto ch = [](float s) { return static_cast<Uint8>(std::clamp(s, 0.f, 1.f) * 255.f + 0.5f); };
-                SDL_SetTextureColorMod(line.texture->get(), ch(color.R), ch(color.G), ch(color.B));
-                SDL_SetTextureAlphaMod(line.texture->get(), ch(color.A));
+                dst.texture()->Written();
                 const SDL_FRect to{static_cast<float>(x), static_cast<float>(top), static_cast<float>(line.w),
                                    static_cast<float>(line.h)};
                 SDL_RenderCopyF(r.get(), line.texture->get(), nullptr, &to);

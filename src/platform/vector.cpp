@@ -38,6 +38,7 @@ public:
         if (idx_.empty() || dst.Bounds().Empty()) return;
         Renderer& r = dst.texture()->renderer();
         r.Target(dst.texture()->get(), dst.Bounds());
+        dst.texture()->Written();
         SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r.get(), nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                            static_cast<int>(idx_.size()));

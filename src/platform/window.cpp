@@ -68,7 +68,6 @@ public:
                 if (LoopError err = g.Update(*this)) return err;
                 next += tick;
             }
-            screen_.Fill(Black);
             g.Draw(*this, screen_);
             Present();
             ++statFrames;

@@ -89,7 +89,11 @@ platform::LoopError Game::Update(platform::Engine& e) {
 }
 
 void Game::Draw(platform::Engine& e, Image& screen) {
-    if (!inited_ || !root_) return;
+    // Nothing of a root that has not been through a tick yet: a blank frame.
+    if (!inited_ || !root_) {
+        screen.Fill(platform::Black);
+        return;
+    }
     screen.Fill(root_->color);
     for (std::size_t i = 0; i < root_->childs.size(); ++i) drawNode(*root_->childs[i], screen);
     char line[64];

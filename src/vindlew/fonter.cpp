@@ -30,7 +30,16 @@ void Fonter::Update(int w, int h) {
         face_.reset();
         return;
     }
+    for (const auto& [cachedSize, face] : recent_) {
+        if (cachedSize == size) {
+            face_ = face;
+            return;
+        }
+    }
     face_ = vindle::GetFace(font_, size);
+    constexpr std::size_t kKept = 4;
+    if (recent_.size() == kKept) recent_.erase(recent_.begin());
+    recent_.emplace_back(size, face_);
 }
 
 void Fonter::Text(platform::Image& dst, std::string_view s, int x, int y, vindle::Anchor anchor, double padX,

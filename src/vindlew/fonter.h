@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/image.h"
@@ -39,6 +40,9 @@ private:
     FontSizeFunc getFontSize_;
     double fontSize_ = 0;
     std::shared_ptr<platform::Face> face_;
+    // Faces of the last few sizes: one fonter shared by widgets of slightly
+    // different sizes would otherwise rebuild a face for every widget drawn.
+    std::vector<std::pair<double, std::shared_ptr<platform::Face>>> recent_;
 };
 
 std::shared_ptr<Fonter> NewFonter(std::shared_ptr<const platform::Font> font, FontSizeFunc getFontSize);

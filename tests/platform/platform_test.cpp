@@ -62,6 +62,38 @@ TEST_F(PlatformTest, DrawImageScalesTranslatesAndIsClippedToTheDestination) {
     EXPECT_EQ(dst.At(11, 6), White);
 }
 
+TEST_F(PlatformTest, ScaledDrawingFollowsChangesOfTheSource) {
+    Image src = Image::New(2, 2);
+    src.Fill(Red);
+    Image dst = Image::New(20, 20);
+    DrawImageOptions o;
+    o.Geo.Scale(5, 5);
+    o.Geo.Translate(2, 3);
+    dst.DrawImage(src, o);
+    EXPECT_EQ(dst.At(6, 7), Red);
+    // Same size again after the source changed: the new pixels show.
+    src.Fill(Blue);
+    dst.DrawImage(src, o);
+    EXPECT_EQ(dst.At(6, 7), Blue);
+    src.Set(0, 0, Red);
+    dst.DrawImage(src, o);
+    EXPECT_EQ(dst.At(3, 4), Red);
+    EXPECT_EQ(dst.At(10, 11), Blue);
+    // A sub-image scaled to the same size is not mistaken for the whole.
+    Image half = src.SubImage({1, 0, 2, 2});
+    DrawImageOptions h;
+    h.Geo.Scale(10, 5);
+    h.Geo.Translate(2, 3);
+    dst.DrawImage(half, h);
+    EXPECT_EQ(dst.At(3, 4), Blue);
+    // Transparent parts stay transparent when scaled.
+    Image hole = Image::New(2, 2);
+    hole.Fill(Transparent);
+    dst.Fill(White);
+    dst.DrawImage(hole, o);
+    EXPECT_EQ(dst.At(6, 7), White);
+}
+
 TEST_F(PlatformTest, ColorScaleMultipliesTheSource) {
     Image src = Image::New(4, 4);
     src.Fill(White);
@@ -202,7 +234,10 @@ struct Recorder : Game {
         seen.push_back(e.Input());
         return std::nullopt;
     }
-    void Draw(Engine&, Image& screen) override { screen.FillRect({0, 0, 4, 4}, Red); }
+    void Draw(Engine&, Image& screen) override {
+        screen.Fill(Black);
+        screen.FillRect({0, 0, 4, 4}, Red);
+    }
     std::pair<int, int> Layout(Engine&, int w, int h) override { return {w, h}; }
 };
 
