@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core1/board/board.h"
+#include "core2/board/board.h"
 #include "graphgen/graphgen.h"
 #include "utils/errors.h"
 #include "utils/random.h"
@@ -18,7 +19,7 @@ std::unique_ptr<CoreInterface> makeBoard(GameMode mode, int64_t seed, const std:
         case GameMode::CityLess:
             return core1::board::NewBoard(seed, types, mapMode);
         case GameMode::OneCity:
-            return nullptr;  // joins with the One City board
+            return core2::board::NewBoard(seed, types, mapMode);
     }
     return nullptr;
 }

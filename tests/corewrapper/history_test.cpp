@@ -186,15 +186,47 @@ TEST(ClientCopies, ACopyFollowingEveryEntryEndsInTheSameGame) {
     }
 }
 
-TEST(Serialized, SavedSelfPlayGamesReplay) {
-    for (int64_t seed : {11, 12}) {
-        auto g = PlaySelfGame(GameMode::CityLess, 1, {1, 2, 1}, seed, 5000);
-        const std::string bytes = g.wrapper->Serialize();
-        auto replay = Deserialize(bytes);
-        ASSERT_TRUE(replay);
-        EXPECT_EQ(replay->Serialize(), bytes);
-        EXPECT_TRUE(replay->End());
-        EXPECT_EQ(board(*replay).HistoryBoardStates(), board(*g.wrapper).HistoryBoardStates());
+TEST(Serialized, SavedSelfPlayGamesReplayInBothModes) {
+    for (GameMode mode : {GameMode::CityLess, GameMode::OneCity}) {
+        for (int64_t seed : {11, 12}) {
+            auto g = PlaySelfGame(mode, 1, {1, 2, 1}, seed, 5000);
+            const std::string bytes = g.wrapper->Serialize();
+            auto replay = Deserialize(bytes);
+            ASSERT_TRUE(replay);
+            EXPECT_EQ(replay->Serialize(), bytes);
+            EXPECT_TRUE(replay->End());
+            EXPECT_EQ(replay->History(), g.wrapper->History());
+        }
+    }
+}
+
+TEST(ClientCopies, AOneCityCopyFollowsEveryEntry) {
+    // Computer players at the authority; the copy knows humans only and
+    // follows the entries, progress entries included.
+    for (int64_t seed : {21, 22}) {
+        auto authority = newWrapper(GameMode::OneCity, 0, seed, {"A", "B", "C"}, {0, 0, 0}, {1, 2, 1},
+                                    TimeMode::Normal, 60, 2);
+        auto copy = Deserialize(authority->Serialize());
+        ASSERT_TRUE(copy);
+        int guard = 0;
+        while (!authority->End() && guard++ < 3000) {
+            if (auto msg = authority->Time()) copy->ClientUpdate(*msg, "B");
+            if (authority->End()) break;
+            auto queue = authority->TGame->StartAI();
+            ASSERT_TRUE(queue);
+            for (auto r = queue->Receive(); r.status == coreutils::AIQueue::Status::Value; r = queue->Receive()) {
+                Player& p = *authority->PidToPlayer.at(r.value->pid);
+                auto bytes = p.SetBuffer(r.value->text);
+                ASSERT_TRUE(bytes);
+                if (auto msg = authority->PlayerMsg(p.Name, *bytes)) copy->ClientUpdate(*msg, "B");
+            }
+        }
+        ASSERT_TRUE(authority->End());
+        EXPECT_EQ(copy->History(), authority->History());
+        for (std::size_t i = 0; i < 3; i++) {
+            EXPECT_EQ(copy->AllPlayers[i]->DeathInfo, authority->AllPlayers[i]->DeathInfo);
+        }
+        EXPECT_EQ(copy->Serialize(), authority->Serialize());
     }
 }
 
