@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -33,6 +35,27 @@ inline bool TapNegotiation(datstruct::Set& selected, datstruct::Set& banned, int
             if (!selected.Has(m) && tooClose(s, m)) {
                 banned.Add(m);
             }
+        }
+    }
+    return true;
+}
+
+// Whether the entries of a movement order (read by StrToMoveTriplets) are a
+// valid order of pid: exactly the matrix check of the rules, over the
+// non-zero entries only (the others are zero, which passes every test).
+template <typename StateT>
+bool ValidMoveTriplets(const StateT& s, int pid, const std::vector<MoveTriplet>& entries) {
+    int64_t rowTotal = 0;
+    for (std::size_t k = 0; k < entries.size(); k++) {
+        const MoveTriplet& e = entries[k];
+        const auto& node = s.Nodes[static_cast<std::size_t>(e.from)];
+        if (e.count < 0 || e.count > node.Soldiers || node.Owner != pid ||
+            (e.from != e.to && !s.Matrix()[static_cast<std::size_t>(e.from)][static_cast<std::size_t>(e.to)])) {
+            return false;
+        }
+        rowTotal = (k > 0 && entries[k - 1].from == e.from) ? rowTotal + e.count : e.count;
+        if (rowTotal > node.Soldiers) {
+            return false;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "coreutils/orders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -94,15 +95,15 @@ NidsRead StrToNids(std::string_view text) {
     return read;
 }
 
-std::optional<Moves> StrToMoves(int nodes, std::string_view text) {
+std::optional<std::vector<MoveTriplet>> StrToMoveTriplets(int nodes, std::string_view text) {
     if (nodes < 0) {
         return std::nullopt;
     }
-    Moves moves(static_cast<std::size_t>(nodes), std::vector<int>(static_cast<std::size_t>(nodes), 0));
     const auto pieces = split(text, ';');
     if (!pieces.back().empty()) {
         return std::nullopt;
     }
+    std::vector<MoveTriplet> read;
     for (std::size_t i = 0; i + 1 < pieces.size(); i++) {
         const auto parts = split(pieces[i], ',');
         if (parts.size() != 3) {
@@ -117,7 +118,30 @@ std::optional<Moves> StrToMoves(int nodes, std::string_view text) {
         if (*n1 < 0 || *n1 >= nodes || *n2 < 0 || *n2 >= nodes) {
             return std::nullopt;
         }
-        moves[static_cast<std::size_t>(*n1)][static_cast<std::size_t>(*n2)] = *count;
+        read.push_back(MoveTriplet{*n1, *n2, *count});
+    }
+    // A later triplet for the same pair overwrites an earlier one.
+    std::stable_sort(read.begin(), read.end(), [](const MoveTriplet& a, const MoveTriplet& b) {
+        return a.from != b.from ? a.from < b.from : a.to < b.to;
+    });
+    std::vector<MoveTriplet> out;
+    for (std::size_t i = 0; i < read.size(); i++) {
+        const bool last = i + 1 == read.size() || read[i + 1].from != read[i].from || read[i + 1].to != read[i].to;
+        if (last && read[i].count != 0) {
+            out.push_back(read[i]);
+        }
+    }
+    return out;
+}
+
+std::optional<Moves> StrToMoves(int nodes, std::string_view text) {
+    auto triplets = StrToMoveTriplets(nodes, text);
+    if (!triplets) {
+        return std::nullopt;
+    }
+    Moves moves(static_cast<std::size_t>(nodes), std::vector<int>(static_cast<std::size_t>(nodes), 0));
+    for (const MoveTriplet& t : *triplets) {
+        moves[static_cast<std::size_t>(t.from)][static_cast<std::size_t>(t.to)] = t.count;
     }
     return moves;
 }

@@ -25,6 +25,15 @@ struct NidsRead {
     bool ok = false;
 };
 
+// One entry of a movement order: count soldiers from node `from` to `to`.
+struct MoveTriplet {
+    int from = 0;
+    int to = 0;
+    int count = 0;
+
+    bool operator==(const MoveTriplet&) const = default;
+};
+
 // A whole text as one decimal integer (optional leading sign).
 std::optional<int> StrToNid(std::string_view text);
 // Pieces before the last ";" are read; the last piece is ignored.
@@ -32,6 +41,10 @@ NidsRead StrToNids(std::string_view text);
 // Absent when a triplet is malformed, a node id is outside 0..nodes-1, or the
 // text does not end with ";" (the empty text is the all-zero matrix).
 std::optional<Moves> StrToMoves(int nodes, std::string_view text);
+// The same reading as StrToMoves, as the matrix's non-zero entries ascending
+// by (from, to): what the boards check and resolve without building the
+// nodes-by-nodes matrix.
+std::optional<std::vector<MoveTriplet>> StrToMoveTriplets(int nodes, std::string_view text);
 
 // Conversions of a whole turn's checked texts; a text that does not read is a
 // programming error ("wrong buffer!").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "coreutils/composing.h"
 #include "coreutils/orders.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
@@ -12,7 +13,40 @@ namespace zarvok::core1::board {
 
 namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+bool byFromTo(const state::SoldierMove& a, const state::SoldierMove& b) {
+    return a.From != b.From ? a.From < b.From : a.To < b.To;
+}
+
+// The checked movement orders of a turn merged into one joint order, as the
+// merged matrix's non-zero entries (a later player's entry wins a shared
+// place, which valid orders never have).
+state::SoldierMoves jointOrder(int nodes, const std::map<int, std::string>& input) {
+    state::SoldierMoves joint;
+    for (const auto& [pid, text] : input) {
+        const auto entries = coreutils::StrToMoveTriplets(nodes, text);
+        if (!entries) {
+            throw ProgrammingError("wrong buffer!");
+        }
+        for (const coreutils::MoveTriplet& e : *entries) {
+            joint.push_back(state::SoldierMove{e.from, e.to, e.count});
+        }
+    }
+    std::stable_sort(joint.begin(), joint.end(), byFromTo);
+    state::SoldierMoves out;
+    for (std::size_t k = 0; k < joint.size(); k++) {
+        if (k + 1 == joint.size() || byFromTo(joint[k], joint[k + 1])) {
+            out.push_back(joint[k]);
+        }
+    }
+    return out;
+}
 }  // namespace
+
+int Moved(const state::SoldierMoves& moves, int from, int to) {
+    const auto it = std::lower_bound(moves.begin(), moves.end(), state::SoldierMove{from, to, 0}, byFromTo);
+    return it != moves.end() && it->From == from && it->To == to ? it->Count : 0;
+}
 
 Board::Board(int64_t seed, std::vector<int> players, int mode)
     : seed_(seed), players_(std::move(players)), mode_(mode) {
@@ -76,8 +110,8 @@ bool Board::InputCheck(int pid, const std::string& buffer) const {
             return read.ok && s.CheckNegotationInput(pid, read.nids);
         }
         case state::MoveType::Moves: {
-            const auto moves = coreutils::StrToMoves(static_cast<int>(s.Nodes.size()), buffer);
-            return moves && s.CheckMoveInput(pid, *moves);
+            const auto entries = coreutils::StrToMoveTriplets(static_cast<int>(s.Nodes.size()), buffer);
+            return entries && coreutils::ValidMoveTriplets(s, pid, *entries);
         }
         case state::MoveType::Territory: {
             const auto nid = coreutils::StrToNid(buffer);
@@ -111,10 +145,9 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             break;
         }
         case state::MoveType::Moves: {
-            const auto moves = coreutils::StringToMovesBatch(static_cast<int>(s.Nodes.size()), input);
-            next = s.Move(moves);
-            record.moves = moves.empty() ? coreutils::Moves(s.Nodes.size(), std::vector<int>(s.Nodes.size(), 0))
-                                         : coreutils::ConcatMatrix(moves);
+            auto joint = jointOrder(static_cast<int>(s.Nodes.size()), input);
+            next = s.MoveList(joint);
+            record.moves = std::move(joint);
             break;
         }
         case state::MoveType::Territory: {

@@ -22,11 +22,16 @@ namespace zarvok::core1::board {
 // step's kind is present.
 struct Transition {
     std::optional<datstruct::Set> killed;       // nodes whose owner changed by KillPlayers
-    std::optional<coreutils::Moves> moves;      // joint order as submitted, before fighting
+    // The joint order as submitted, before any fighting: the non-zero entries
+    // of the merged order matrix (staying soldiers included), by (from, to).
+    std::optional<state::SoldierMoves> moves;
     std::optional<datstruct::Set> territory;    // nodes named in a territory step
     std::optional<std::vector<int>> soldiers;   // all soldier lists joined, seats ascending
     std::optional<std::map<int, std::vector<int>>> negotation;  // node -> seats that proposed it
 };
+
+// Soldiers ordered from one node to another in a recorded joint order.
+int Moved(const state::SoldierMoves& moves, int from, int to);
 
 struct BoardArgs {
     int64_t seed = 0;

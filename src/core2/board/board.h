@@ -24,10 +24,15 @@ struct Transition {
     // A movement step: the nodes the turn made neutral; KillPlayers: the nodes
     // whose owner changed.
     std::optional<datstruct::Set> reseted;
-    std::optional<coreutils::Moves> moves;      // joint order as submitted, before fighting
+    // The joint order as submitted, before any fighting: the non-zero entries
+    // of the merged order matrix (staying soldiers included), by (from, to).
+    std::optional<state::SoldierMoves> moves;
     std::optional<datstruct::Set> territory;    // never filled in One City
     std::optional<std::map<int, std::vector<int>>> negotation;  // node -> seats that proposed it
 };
+
+// Soldiers ordered from one node to another in a recorded joint order.
+int Moved(const state::SoldierMoves& moves, int from, int to);
 
 struct BoardArgs {
     int64_t seed = 0;

@@ -88,6 +88,9 @@ public:
     // next state, and the nodes this turn made neutral because their owner
     // lost its city or they were cut off from it.
     std::pair<State, datstruct::Set> Move2(const std::map<int, coreutils::Moves>& moves) const;
+    // Move2 driven by the joint order as a list (as MoveList takes it): the
+    // same state and the same neutralised nodes, without the matrix.
+    std::pair<State, datstruct::Set> Move2List(const SoldierMoves& moves) const;
     // The state part of Move2.
     State Move(const std::map<int, coreutils::Moves>& moves) const;
     // Move for the computer players' search: the same turn driven by the joint

@@ -79,6 +79,20 @@ std::pair<State, datstruct::Set> State::Move2(const std::map<int, coreutils::Mov
 
 State State::Move(const std::map<int, coreutils::Moves>& moves) const { return Move2(moves).first; }
 
+std::pair<State, datstruct::Set> State::Move2List(const SoldierMoves& moves) const {
+    assertPhase(MoveType::Moves);
+    core1::state::CheckMoveList(Nodes, Matrix(), moves);
+    std::pair<State, datstruct::Set> out{*this, datstruct::NewSet()};
+    State& s = out.first;
+    core1::state::ResolveList(s.Nodes, Nodes, moves, core1::state::ThreadScratch().moves, setNodeOwner);
+    std::vector<int> reseted;
+    s.finishTurn(&reseted);
+    for (int nid : reseted) {
+        out.second.Add(nid);
+    }
+    return out;
+}
+
 State State::MoveList(const SoldierMoves& moves) const {
     State next;
     MoveListInto(moves, next);

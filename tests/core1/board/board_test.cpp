@@ -91,14 +91,19 @@ TEST(Board, MovementRecordKeepsTheSubmittedNumbers) {
     EXPECT_FALSE(b.InputCheck(0, "0,1,3;0,2,3;"));  // no edge 0-2, and 6 > 5
     EXPECT_FALSE(b.InputCheck(0, "0,1,6;"));
     EXPECT_TRUE(b.InputCheck(0, "0,1,2;0,0,3;"));
+    EXPECT_TRUE(b.InputCheck(0, "0,1,9;0,1,2;"));   // a later entry for a pair overrides
+    EXPECT_FALSE(b.InputCheck(0, "0,1,2;0,1,9;"));
+    EXPECT_TRUE(b.InputCheck(1, "0,1,0;"));         // a zero entry orders nothing
+    EXPECT_FALSE(b.InputCheck(0, "0,1,-1;"));
     EXPECT_FALSE(b.InputCheck(0, "0,1,2"));
     EXPECT_FALSE(b.InputCheck(1, "0,1,2;"));  // not its node
     // Head-on on the edge 0-1: 3 against 3 cancel, but the record keeps both.
     b.Move({{0, "0,1,3;"}, {1, "1,0,3;"}});
     EXPECT_EQ(b.HistoryBoardStates(), 2);
     const auto& moves = *b.Transitions().back().moves;
-    EXPECT_EQ(moves[0][1], 3);
-    EXPECT_EQ(moves[1][0], 3);
+    EXPECT_EQ(Moved(moves, 0, 1), 3);
+    EXPECT_EQ(Moved(moves, 1, 0), 3);
+    EXPECT_EQ(Moved(moves, 0, 0), 0);
 }
 
 TEST(Board, TerritoryOrdersNameAnOwnNode) {

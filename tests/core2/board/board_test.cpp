@@ -94,7 +94,7 @@ TEST(OneCityBoard, ACapturedCityLeavesItsNodesInTheRecord) {
     const auto& record = b.Transitions().back();
     ASSERT_TRUE(record.reseted);
     EXPECT_TRUE(record.reseted->Has(2));
-    EXPECT_EQ(record.moves->at(1).at(3), 1);
+    EXPECT_EQ(Moved(*record.moves, 1, 3), 1);
     EXPECT_EQ(b.Result().at(1).Text, "Killed");
 }
 

@@ -44,6 +44,9 @@ State MovementStep(const State& s, utils::Rand& rnd, double share, State& reused
     std::sort(all.begin(), all.end());
     auto [next, reseted] = s.Move2(matrices);
     EXPECT_TRUE(s.MoveList(all) == next) << "the list and the matrices resolve differently";
+    const auto [listNext, listReseted] = s.Move2List(all);
+    EXPECT_TRUE(listNext == next) << "Move2List and Move2 resolve differently";
+    EXPECT_EQ(listReseted.ToSlice(), reseted.ToSlice()) << "Move2List reports other neutralised nodes";
     s.MoveListInto(all, reused);
     EXPECT_TRUE(reused == next) << "a reused state resolves differently";
     // Only a reset makes an owned node neutral, and every reset node is neutral.
