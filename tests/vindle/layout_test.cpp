@@ -156,6 +156,33 @@ TEST(LayoutTest, NewRootIsFirstDrawnAfterTheNextTick) {
     EXPECT_EQ(leaf->draws, 1);
 }
 
+TEST(LayoutTest, DeviceScaleGivesALogicalScreenInPhysicalPixels) {
+    testing::Controller c(NewRoot(Blue));
+    platform::Headless screen(500, 300, 2.0);
+    Game g(c, nullptr);
+    screen.Frame(g);
+    EXPECT_EQ(screen.Screen().Width(), 1000);
+    EXPECT_EQ(screen.Screen().Height(), 600);
+    screen.Resize(1000, 300);
+    screen.Frame(g);
+    EXPECT_EQ(screen.Screen().Width(), 1066);
+    EXPECT_EQ(screen.Screen().Height(), 600);
+}
+
+TEST(LayoutTest, DebugLineIsDrawnOverTheTopLeftCorner) {
+    auto root = NewRoot(Blue);
+    root->AddLeaf(std::make_shared<Probe>(Box(0, 0, 320, 180), Red));
+    Scene s(root);
+    s.Frame();
+    s.Frame();
+    int white = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (s.At(x, y) == White) ++white;
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(s.At(300, 100), Red);
+}
+
 TEST(LayoutTest, ChildrenAddedLaterTakePartFromTheNextPass) {
     auto root = NewRoot(White);
     Scene s(root);
