@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build-fuzz
 FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-smoke clean
+.PHONY: all deps build run test test-asan bench fuzz fuzz-smoke soak clean
 
 all: build
 
@@ -56,6 +56,10 @@ fuzz: deps $(BUILD_FUZZ)/build.ninja
 # A short run of every fuzzer, part of make test.
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=15
+
+# 1000 self-play games, each replayed; not part of make test.
+soak: build
+	scripts/soak $(BUILD)/src/cli/zarvok-cli
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
