@@ -77,10 +77,21 @@ std::shared_ptr<Texture> NewTargetTexture(int w, int h) {
 }
 
 std::shared_ptr<Texture> Texture::ScaledCopy(const Rect& src, int w, int h, bool linear) {
-    for (const Scaled& s : scaled_)
-        if (s.src == src && s.w == w && s.h == h && s.linear == linear && s.version == version_) return s.copy;
-    auto copy = NewTargetTexture(w, h);
-    renderer_->Target(copy->get(), {0, 0, w, h});
+    Scaled* entry = nullptr;
+    for (Scaled& s : scaled_) {
+        if (s.src == src && s.w == w && s.h == h && s.linear == linear) {
+            if (s.version == version_) return s.copy;
+            entry = &s;  // stale: scale again into the same copy
+        }
+    }
+    if (!entry) {
+        // A few sizes per picture are enough; older ones go first.
+        constexpr std::size_t kKept = 3;
+        if (scaled_.size() == kKept) scaled_.erase(scaled_.begin());
+        scaled_.push_back({src, w, h, linear, 0, NewTargetTexture(w, h)});
+        entry = &scaled_.back();
+    }
+    renderer_->Target(entry->copy->get(), {0, 0, w, h});
     SDL_SetTextureScaleMode(get(), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(get(), 255, 255, 255);
@@ -88,11 +99,8 @@ std::shared_ptr<Texture> Texture::ScaledCopy(const Rect& src, int w, int h, bool
     const SDL_Rect from{src.MinX, src.MinY, src.Width(), src.Height()};
     SDL_RenderCopy(renderer_->get(), get(), &from, nullptr);
     SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_BLEND);
-    // A few sizes per picture are enough; older ones go first.
-    constexpr std::size_t kKept = 3;
-    if (scaled_.size() == kKept) scaled_.erase(scaled_.begin());
-    scaled_.push_back({src, w, h, linear, version_, copy});
-    return copy;
+    entry->version = version_;
+    return entry->copy;
 }
 
 }  // namespace zarvok::platform
