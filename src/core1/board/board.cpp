@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "coreutils/composing.h"
+#include "core1/board/shared.h"
 #include "coreutils/orders.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
@@ -14,39 +15,8 @@ namespace zarvok::core1::board {
 namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
-bool byFromTo(const state::SoldierMove& a, const state::SoldierMove& b) {
-    return a.From != b.From ? a.From < b.From : a.To < b.To;
-}
-
-// The checked movement orders of a turn merged into one joint order, as the
-// merged matrix's non-zero entries (a later player's entry wins a shared
-// place, which valid orders never have).
-state::SoldierMoves jointOrder(int nodes, const std::map<int, std::string>& input) {
-    state::SoldierMoves joint;
-    for (const auto& [pid, text] : input) {
-        const auto entries = coreutils::StrToMoveTriplets(nodes, text);
-        if (!entries) {
-            throw ProgrammingError("wrong buffer!");
-        }
-        for (const coreutils::MoveTriplet& e : *entries) {
-            joint.push_back(state::SoldierMove{e.from, e.to, e.count});
-        }
-    }
-    std::stable_sort(joint.begin(), joint.end(), byFromTo);
-    state::SoldierMoves out;
-    for (std::size_t k = 0; k < joint.size(); k++) {
-        if (k + 1 == joint.size() || byFromTo(joint[k], joint[k + 1])) {
-            out.push_back(joint[k]);
-        }
-    }
-    return out;
-}
 }  // namespace
 
-int Moved(const state::SoldierMoves& moves, int from, int to) {
-    const auto it = std::lower_bound(moves.begin(), moves.end(), state::SoldierMove{from, to, 0}, byFromTo);
-    return it != moves.end() && it->From == from && it->To == to ? it->Count : 0;
-}
 
 Board::Board(int64_t seed, std::vector<int> players, int mode)
     : seed_(seed), players_(std::move(players)), mode_(mode) {
@@ -72,19 +42,7 @@ void Board::setUp(state::State first) {
     for (const state::Node& node : s.Nodes) {
         nodes_.push_back(node.Pos);
     }
-    for (std::size_t pid = 0; pid < players_.size(); pid++) {
-        const int kind = players_[pid];
-        if (kind == 0) {
-            continue;
-        }
-        const auto& battery = ai::AIBattery();
-        if (kind < 0 || kind > static_cast<int>(battery.size())) {
-            throw ProgrammingError("no such option");
-        }
-        ai::AI player = battery[idx(kind - 1)]();
-        player.Init(static_cast<int>(pid), static_cast<int64_t>(static_cast<uint64_t>(seed_) + pid));
-        ais_.push_back(std::move(player));
-    }
+    ais_ = MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
     for (std::size_t i = 0; i < s.Nodes.size(); i++) {
         std::vector<double> angles;
         for (int j : s.Nodes[i].Neighbours) {
@@ -145,7 +103,7 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             break;
         }
         case state::MoveType::Moves: {
-            auto joint = jointOrder(static_cast<int>(s.Nodes.size()), input);
+            auto joint = JointOrder(static_cast<int>(s.Nodes.size()), input);
             next = s.MoveList(joint);
             record.moves = std::move(joint);
             break;
@@ -181,41 +139,21 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
 std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::string& deathText) {
     const state::State& before = Current();
     auto next = std::make_shared<const state::State>(before.Kill(ids, deathText));
-    datstruct::Set killed = datstruct::NewSet();
-    for (std::size_t n = 0; n < before.Nodes.size(); n++) {
-        if (before.Nodes[n].Owner != next->Nodes[n].Owner) {
-            killed.Add(static_cast<int>(n));
-        }
-    }
-    history_.push_back(std::move(next));
     Transition record;
-    record.killed = killed;
+    record.killed = OwnerChanges(before, *next);
+    history_.push_back(std::move(next));
     transitions_.push_back(std::move(record));
     return Current().Playing();
 }
 
-std::map<int, coreutils::DeathInfo> Board::Result() const {
-    std::map<int, coreutils::DeathInfo> out;
-    const state::State& s = Current();
-    for (std::size_t pid = 0; pid < s.Players.size(); pid++) {
-        if (s.Players[pid].Dead) {
-            out[static_cast<int>(pid)] = s.Players[pid].DeathInfo;
-        }
-    }
-    return out;
-}
+std::map<int, coreutils::DeathInfo> Board::Result() const { return DeadPlayers(Current()); }
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
     const auto s = history_.back();
     if (s->MoveType == state::MoveType::End) {
         return nullptr;
     }
-    std::vector<ai::AI*> playing;
-    for (ai::AI& player : ais_) {
-        if (s->Players[idx(player.Pid)].Playing) {
-            playing.push_back(&player);
-        }
-    }
+    const std::vector<ai::AI*> playing = PlayingComputers(ais_, *s);
     if (playing.empty()) {
         return nullptr;
     }

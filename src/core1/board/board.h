@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core1/ai/ai.h"
+#include "core1/board/shared.h"
 #include "core1/state/state.h"
 #include "coreutils/ai_runner.h"
 #include "coreutils/core_interface.h"
@@ -29,9 +30,6 @@ struct Transition {
     std::optional<std::vector<int>> soldiers;   // all soldier lists joined, seats ascending
     std::optional<std::map<int, std::vector<int>>> negotation;  // node -> seats that proposed it
 };
-
-// Soldiers ordered from one node to another in a recorded joint order.
-int Moved(const state::SoldierMoves& moves, int from, int to);
 
 struct BoardArgs {
     int64_t seed = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core2/ai/ai.h"
+#include "core1/board/shared.h"
 #include "core2/state/state.h"
 #include "coreutils/ai_runner.h"
 #include "coreutils/core_interface.h"
@@ -17,6 +18,8 @@
 #include "utils/vecf.h"
 
 namespace zarvok::core2::board {
+
+using core1::board::Moved;
 
 // What led from one state of the history to the next; only the fields of the
 // step's kind are present.
@@ -30,9 +33,6 @@ struct Transition {
     std::optional<datstruct::Set> territory;    // never filled in One City
     std::optional<std::map<int, std::vector<int>>> negotation;  // node -> seats that proposed it
 };
-
-// Soldiers ordered from one node to another in a recorded joint order.
-int Moved(const state::SoldierMoves& moves, int from, int to);
 
 struct BoardArgs {
     int64_t seed = 0;
