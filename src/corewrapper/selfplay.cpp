@@ -19,13 +19,13 @@ SelfPlayGame PlaySelfGame(GameMode mode, int mapMode, const std::vector<int>& ty
     }
     Wrapper& w = *game.wrapper;
     while (!w.End() && game.steps < maxSteps) {
-        auto queue = w.TGame->StartAI();
-        if (!queue) {
-            throw ProgrammingError("nobody to play");
-        }
-        for (auto r = queue->Receive(); r.status == coreutils::AIQueue::Status::Value; r = queue->Receive()) {
-            if (!w.PidToPlayer.at(r.value->pid)->SetBuffer(r.value->text)) {
-                throw ProgrammingError("refused answer");
+        // No queue when nobody has to give an order (a One City turn in
+        // which no player has soldiers): the step still happens.
+        if (auto queue = w.TGame->StartAI()) {
+            for (auto r = queue->Receive(); r.status == coreutils::AIQueue::Status::Value; r = queue->Receive()) {
+                if (!w.PidToPlayer.at(r.value->pid)->SetBuffer(r.value->text)) {
+                    throw ProgrammingError("refused answer");
+                }
             }
         }
         if (!w.TryStep().nextState) {

@@ -178,6 +178,18 @@ TEST(Games, ComputerPlayersPlayToTheEnd) {
     EXPECT_EQ(cut.wrapper->PidToPlayer[0]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Draw, "Drew"}));
 }
 
+TEST(Games, AOneCityTurnWithoutSoldiersStillHappens) {
+    // With this seed there comes a turn in which no player has a soldier: no
+    // computer player is asked, and the turn is resolved with no moves.
+    auto g = PlaySelfGame(GameMode::OneCity, 0, {1, 2}, 13, 5000);
+    EXPECT_TRUE(g.wrapper->End());
+    bool sawIdleTurn = false;
+    for (const WrapperMsg& m : g.wrapper->History()) {
+        sawIdleTurn = sawIdleTurn || (m.T == WrapperMsgT::SyncUpdateT && m.Actions && m.Actions->empty());
+    }
+    EXPECT_TRUE(sawIdleTurn);
+}
+
 TEST(Creating, ListsMustMatchAndModesMustExist) {
     EXPECT_THROW(newWrapper(GameMode::CityLess, 0, 1, {"A", "B"}, {0}, {0, 0}, TimeMode::Inf, 0, 0), ProgrammingError);
     EXPECT_EQ(newWrapper(static_cast<GameMode>(7), 0, 1, {"A", "B"}, {0, 0}, {0, 0}, TimeMode::Inf, 0, 0), nullptr);
