@@ -516,6 +516,7 @@ std::optional<WrapperArgs> DecodeWrapperArgs(const std::string& bytes) {
             auto it = j.find(key);
             if (it == j.end() || it->is_null()) return true;
             if (!it->is_number_integer()) return false;
+            if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
             out = it->get<int64_t>();
             return true;
         };

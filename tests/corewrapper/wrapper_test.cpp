@@ -190,6 +190,20 @@ TEST(Games, AOneCityTurnWithoutSoldiersStillHappens) {
     EXPECT_TRUE(sawIdleTurn);
 }
 
+TEST(Creating, NewGameArgumentsAsTheScreensSendThem) {
+    const WrapperArgs a{1, 3, -9223372036854775807LL - 1, 4, 0, 300, 5};
+    const std::string bytes = EncodeWrapperArgs(a);
+    EXPECT_EQ(bytes, "{\"GameMode\":1,\"MapMode\":3,\"Seed\":-9223372036854775808,\"Players\":4,\"TimeMode\":0,"
+                     "\"Time\":300,\"Increment\":5}");
+    const auto back = DecodeWrapperArgs(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Seed, a.Seed);
+    EXPECT_EQ(back->Players, 4);
+    EXPECT_FALSE(DecodeWrapperArgs("{\"Seed\":1.5}"));
+    EXPECT_FALSE(DecodeWrapperArgs("{\"Seed\":18446744073709551615}"));
+    EXPECT_FALSE(DecodeWrapperArgs("[]"));
+}
+
 TEST(Creating, ListsMustMatchAndModesMustExist) {
     EXPECT_THROW(newWrapper(GameMode::CityLess, 0, 1, {"A", "B"}, {0}, {0, 0}, TimeMode::Inf, 0, 0), ProgrammingError);
     EXPECT_EQ(newWrapper(static_cast<GameMode>(7), 0, 1, {"A", "B"}, {0, 0}, {0, 0}, TimeMode::Inf, 0, 0), nullptr);
