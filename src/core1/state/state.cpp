@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core1/state/scratch.h"
+#include "core1/state/order_checks.h"
 #include "core1/state/shared_map.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
@@ -187,53 +188,10 @@ Scratch& ThreadScratch() {
 // --- Checks of the players' orders -------------------------------------------
 
 bool State::CheckNegotationInput(int /*pid*/, const std::vector<int>& nids) const {
-    if (nids.size() != Playing().size()) {
-        return false;
-    }
-    for (int nid : nids) {
-        if (nid < 0 || idx(nid) >= Nodes.size()) {
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < nids.size(); i++) {
-        for (std::size_t j = i + 1; j < nids.size(); j++) {
-            if (NodesTooClose(nids[i], nids[j])) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return NegotiationOrderValid(*this, nids);
 }
 
-bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const {
-    const std::size_t n = Nodes.size();
-    // A matrix of another size would be read out of bounds by the resolution.
-    if (moves.size() != n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; i++) {
-        const auto& row = moves[i];
-        if (row.size() != n) {
-            return false;
-        }
-        const int soldiers = Nodes[i].Soldiers;
-        int64_t total = 0;
-        for (std::size_t j = 0; j < n; j++) {
-            const int count = row[j];
-            if (count < 0 || count > soldiers) {
-                return false;
-            }
-            if (count != 0 && ((i != j && !Matrix()[i][j]) || Nodes[i].Owner != pid)) {
-                return false;
-            }
-            total += count;
-        }
-        if (total > soldiers) {
-            return false;
-        }
-    }
-    return true;
-}
+bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const { return MoveOrderValid(*this, pid, moves); }
 
 bool State::CheckTerritoryInput(int pid, int nid) const {
     return nid >= 0 && idx(nid) < Nodes.size() && Nodes[idx(nid)].Owner == pid;
