@@ -12,9 +12,7 @@ namespace zarvok::core2::board {
 
 namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
-
 
 Board::Board(int64_t seed, std::vector<int> players, int mode)
     : seed_(seed), players_(std::move(players)), mode_(mode) {
