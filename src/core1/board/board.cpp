@@ -14,7 +14,6 @@ namespace zarvok::core1::board {
 
 namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
 }  // namespace
 
 
