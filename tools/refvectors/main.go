@@ -29,6 +29,10 @@ func main() {
 		fmt.Fprintln(os.Stderr, err)
 		os.Exit(1)
 	}
+	if err := writeJSON(filepath.Join(dir, "json_float_vectors.json"), floatVectors()); err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		os.Exit(1)
+	}
 	if err := writeJSON(filepath.Join(dir, "map_vectors.json"), mapVectors()); err != nil {
 		fmt.Fprintln(os.Stderr, err)
 		os.Exit(1)
