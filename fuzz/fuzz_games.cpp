@@ -14,9 +14,9 @@ std::string gameBytes(corewrapper::GameMode mode) {
                                      corewrapper::TimeMode::Normal, 40, 1);
     for (int step = 0; step < 3 && !w->End(); step++) {
         w->Time();
-        if (auto queue = w->TGame->StartAI()) {
+        if (auto queue = w->Board().StartAI()) {
             for (auto r = queue->Receive(); r.status == coreutils::AIQueue::Status::Value; r = queue->Receive()) {
-                w->PidToPlayer.at(r.value->pid)->SetBuffer(r.value->text);
+                (void)w->PlayerAt(r.value->pid).SetBuffer(r.value->text);
             }
         }
         w->TryStep();

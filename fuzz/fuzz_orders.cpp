@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto oneCity = zarvok::corewrapper::Deserialize(zarvok::fuzz::OneCityGameBytes());
     for (auto* w : {classic.get(), oneCity.get()}) {
         for (int pid = -1; pid <= 3; pid++) {
-            w->TGame->InputCheck(pid, text);
+            (void)w->Board().InputCheck(pid, text);
         }
     }
     return 0;

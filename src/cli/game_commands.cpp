@@ -1,5 +1,6 @@
 #include "cli/game_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "corewrapper/selfplay.h"
 #include "corewrapper/wrapper.h"
 #include "graphgen/graphgen.h"
+#include "utils/numeric.h"
 
 namespace zarvok::cli {
 
@@ -27,6 +29,7 @@ struct SelfplayOptions {
     int64_t games = 1;
     int64_t maxSteps = 5000;
     std::optional<std::string> saveDir;
+    bool follow = false;
 };
 
 std::vector<int> parseTypes(const std::string& text) {
@@ -50,6 +53,10 @@ SelfplayOptions parseSelfplay(const std::vector<std::string>& args) {
     bool haveMode = false, haveSize = false, haveTypes = false, haveSeed = false;
     for (std::size_t i = 0; i < args.size(); i++) {
         const std::string& flag = args[i];
+        if (flag == "--follow") {
+            o.follow = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             throw UsageError{"selfplay: " + flag + " needs a value"};
         }
@@ -107,16 +114,48 @@ SelfplayOptions parseSelfplay(const std::vector<std::string>& args) {
 std::string resultsJson(const corewrapper::Wrapper& w) {
     std::string out = "{";
     bool first = true;
-    // AllPlayers are in id order; P0, P1, ... sort the same way up to P9.
+    // Players by name; P0, P1, ... sort in id order up to P9.
     std::map<std::string, std::string> byName;
-    for (const auto& p : w.AllPlayers) {
-        byName[p->Name] = p->Alive() ? "Playing" : coreutils::String(p->DeathInfo.Result);
+    for (int id = 0; id < w.PlayerCount(); id++) {
+        const corewrapper::Player& p = w.PlayerAt(id);
+        byName[p.Name()] = p.Alive() ? "Playing" : coreutils::String(p.DeathInfo().Result);
     }
     for (const auto& [name, result] : byName) {
         out += (first ? "" : ",") + JsonString(name) + ":" + JsonString(result);
         first = false;
     }
     return out + "}";
+}
+
+// The whole file, refused beyond what any saved game can hold, so that a
+// device, a folder or an endless stream ends in a message.
+std::string readBounded(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        throw UsageError{"replay: cannot read " + path + ": no such file"};
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw UsageError{"replay: cannot read " + path + ": it is a folder"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw UsageError{"replay: cannot read " + path};
+    }
+    constexpr std::size_t limit = corewrapper::kMaxSerializedGameBytes;
+    std::string bytes;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) {
+            throw UsageError{"replay: " + path + " is larger than " + std::to_string(limit >> 20) +
+                             " MB, more than any saved game"};
+        }
+    }
+    if (in.bad()) {
+        throw UsageError{"replay: cannot read " + path};
+    }
+    return bytes;
 }
 
 std::string modeName(GameMode mode) { return mode == GameMode::CityLess ? "classic" : "onecity"; }
@@ -131,8 +170,9 @@ std::string sizeName(int mapMode) {
 int RunSelfplay(const std::vector<std::string>& args, std::ostream& out) {
     const SelfplayOptions o = parseSelfplay(args);
     for (int64_t i = 0; i < o.games; i++) {
-        const int64_t seed = static_cast<int64_t>(static_cast<uint64_t>(o.seed) + static_cast<uint64_t>(i));
-        const auto game = corewrapper::PlaySelfGame(o.mode, o.size, o.types, seed, static_cast<int>(o.maxSteps));
+        const int64_t seed = utils::WrappingAdd(o.seed, i);
+        const auto game = o.follow ? corewrapper::PlayFollowedGame(o.mode, o.size, o.types, seed, static_cast<int>(o.maxSteps))
+                                   : corewrapper::PlaySelfGame(o.mode, o.size, o.types, seed, static_cast<int>(o.maxSteps));
         const std::string bytes = game.wrapper->Serialize();
         if (o.saveDir) {
             const auto path = std::filesystem::path(*o.saveDir) / ("game-" + std::to_string(seed) + ".json");
@@ -143,7 +183,11 @@ int RunSelfplay(const std::vector<std::string>& args, std::ostream& out) {
             }
         }
         out << "{\"seed\":" << seed << ",\"steps\":" << game.steps << ",\"results\":" << resultsJson(*game.wrapper)
-            << ",\"history\":\"" << corewrapper::Fnv1a64Hex(bytes) << "\"}\n";
+            << ",\"history\":\"" << corewrapper::Fnv1a64Hex(bytes) << "\"";
+        if (game.copiesEqual) {
+            out << ",\"copiesEqual\":" << (*game.copiesEqual ? "true" : "false");
+        }
+        out << "}\n";
     }
     return 0;
 }
@@ -163,29 +207,28 @@ int RunReplay(const std::vector<std::string>& args, std::ostream& out) {
     if (!file) {
         throw UsageError{"replay: which file?"};
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        throw UsageError{"replay: cannot read " + *file};
+    const std::string bytes = readBounded(*file);
+    const auto loaded = corewrapper::LoadGame(bytes);
+    if (!loaded.game) {
+        throw UsageError{"replay: " + *file + " is not a game that can be rebuilt: " + loaded.error};
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto w = corewrapper::Deserialize(bytes);
-    if (!w) {
-        throw UsageError{"replay: " + *file + " is not a game that can be rebuilt"};
-    }
+    const corewrapper::Wrapper* w = loaded.game.get();
     std::string players = "[";
-    for (const auto& p : w->AllPlayers) {
-        players += (players.size() > 1 ? "," : "") + JsonString(p->Name);
+    for (int id = 0; id < w->PlayerCount(); id++) {
+        players += (players.size() > 1 ? "," : "") + JsonString(w->PlayerAt(id).Name());
     }
     players += "]";
     out << "{\"mode\":\"" << modeName(w->GameMode()) << "\",\"size\":\"" << sizeName(w->MapMode())
         << "\",\"players\":" << players << ",\"steps\":" << w->History().size() << ",\"results\":" << resultsJson(*w)
         << "}\n";
     if (check) {
-        // The history as saved, without its trailing progress entry, must be
-        // what the rebuilt game produced itself.
+        // The history as saved must be what the rebuilt game produced
+        // itself, entry by entry and meaning by meaning (another participant
+        // may write an empty map as null).
         const auto saved = corewrapper::DecodeSerializedGame(bytes);
         const auto again = corewrapper::DecodeSerializedGame(w->Serialize());
-        if (!saved || !again || saved->History != again->History) {
+        if (!saved || !again || !std::equal(saved->History.begin(), saved->History.end(), again->History.begin(),
+                                            again->History.end(), corewrapper::SameMeaning)) {
             std::cerr << "zarvok-cli: replay: the rebuilt history differs from the saved one\n";
             return 1;
         }

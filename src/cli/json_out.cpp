@@ -1,20 +1,12 @@
 #include "cli/json_out.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
+
+#include "utils/json_float.h"
 
 namespace zarvok::cli {
 
-std::string JsonNumber(double v) {
-    if (!std::isfinite(v)) {
-        return "null";  // JSON has no NaN or infinity
-    }
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    return std::string(buf, ptr);
-}
+std::string JsonNumber(double v) { return utils::JsonFloat(v); }
 
 std::string JsonString(std::string_view s) {
     std::string out = "\"";

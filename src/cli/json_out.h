@@ -5,7 +5,7 @@
 
 namespace zarvok::cli {
 
-// The shortest decimal text that reads back to the same double.
+// A double as every participant writes it in JSON (utils::JsonFloat).
 std::string JsonNumber(double v);
 // A JSON string literal, with < > & written as \u escapes like the peers do.
 std::string JsonString(std::string_view s);

@@ -1,4 +1,5 @@
 #include <exception>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zarvok-cli map --seed S --size S|M|L|XL|0|1|2|3|10 [--players P]... [--count N] | "
-    "selfplay --mode classic|onecity --size Z --types T0,T1,... --seed N [--games K] [--max-steps M] [--save DIR] | "
+    "selfplay --mode classic|onecity --size Z --types T0,T1,... --seed N [--games K] [--max-steps M] [--save DIR] "
+    "[--follow] | "
     "replay FILE [--check]";
 
 }  // namespace
@@ -41,5 +43,12 @@ int main(int argc, char** argv) {
     } catch (const zarvok::ProgrammingError& e) {
         std::cerr << "zarvok-cli: internal error: " << e.what() << '\n';
         return 70;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zarvok-cli: out of memory\n";
+        return 2;
+    } catch (const std::exception& e) {
+        // Input and output the system refused (a read or write error).
+        std::cerr << "zarvok-cli: " << e.what() << '\n';
+        return 2;
     }
 }

@@ -7,6 +7,7 @@
 #include "cli/json_out.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
+#include "utils/numeric.h"
 
 namespace zarvok::cli {
 
@@ -113,7 +114,7 @@ int RunMap(const std::vector<std::string>& args, std::ostream& out) {
         int64_t nodes = 0;
         int64_t edges = 0;
         for (int64_t i = 0; i < *o.count; i++) {
-            const graphgen::Data d = graphgen::GenerateGenerate(o.seed + i, o.mode);
+            const graphgen::Data d = graphgen::GenerateGenerate(utils::WrappingAdd(o.seed, i), o.mode);
             nodes += static_cast<int64_t>(d.Nodes.size());
             edges += static_cast<int64_t>(d.edges.size());
         }

@@ -36,6 +36,9 @@ enum class WrapperMsgT : uint8_t {
     ServerKilledPlayersT = 3,  // players removed from outside
 };
 
+// "InfoT", "AsyncUpdateT", ...; anything else is a programming error.
+std::string String(WrapperMsgT t);
+
 bool KnownGameMode(int64_t v);
 bool KnownTimeMode(int64_t v);
 bool KnownFeelings(int64_t v);

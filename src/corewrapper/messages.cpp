@@ -1,7 +1,10 @@
 #include "corewrapper/messages.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "corewrapper/json_write.h"
 
 namespace zarvok::corewrapper {
 
@@ -9,31 +12,6 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 using json = nlohmann::json;
-
-// < > & inside strings are written as \u escapes, as the peers write them.
-// Outside strings JSON never holds these characters, so a plain replacement
-// over the whole text is exact.
-std::string dumpEscaped(const ojson& j) {
-    const std::string raw = j.dump(-1, ' ', false, ojson::error_handler_t::replace);
-    std::string out;
-    out.reserve(raw.size());
-    for (char c : raw) {
-        switch (c) {
-            case '<':
-                out += "\\u003c";
-                break;
-            case '>':
-                out += "\\u003e";
-                break;
-            case '&':
-                out += "\\u0026";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 template <typename T>
 ojson listOrNull(const std::optional<std::vector<T>>& v) {
@@ -63,7 +41,7 @@ ojson wrapperMsgJson(const WrapperMsg& m) {
     ojson j = ojson::object();
     j["T"] = static_cast<int>(m.T);
     j["SubmitedMove"] = listOrNull(m.SubmitedMove);
-    j["Time"] = mapOrNull(m.Time, [](int v) { return v; });
+    j["Time"] = mapOrNull(m.Time, [](int64_t v) { return v; });
     j["Feel"] = mapOrNull(m.Feel, [](PlayerFeelings f) { return static_cast<int>(f); });
     j["Actions"] = mapOrNull(m.Actions, [](const std::string& s) { return s; });
     j["Killed"] = listOrNull(m.Killed);
@@ -150,8 +128,8 @@ auto objectField(const json& obj, const char* key, F&& read) -> std::optional<st
     return out;
 }
 
-constexpr int64_t kIntMin = std::numeric_limits<int>::min();
-constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
+constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
 WrapperMsg readWrapperMsg(const json& j) {
     if (!j.is_object()) {
@@ -160,7 +138,7 @@ WrapperMsg readWrapperMsg(const json& j) {
     WrapperMsg m;
     m.T = static_cast<WrapperMsgT>(intField(j, "T", 0, 3));
     m.SubmitedMove = stringList(j, "SubmitedMove");
-    m.Time = objectField(j, "Time", [](const json& x) { return static_cast<int>(readInt(x, kIntMin, kIntMax)); });
+    m.Time = objectField(j, "Time", [](const json& x) { return readInt(x, kInt64Min, kInt64Max); });
     m.Feel = objectField(j, "Feel", [](const json& x) { return static_cast<PlayerFeelings>(readInt(x, 0, 2)); });
     m.Actions = objectField(j, "Actions", [](const json& x) { return stringOf(x); });
     m.Killed = stringList(j, "Killed");
@@ -168,10 +146,50 @@ WrapperMsg readWrapperMsg(const json& j) {
     return m;
 }
 
+// Every JSON value of a record costs memory long before the record can be
+// judged; the longest serialized game a reader takes (20000 entries of at
+// most about 40 values) holds under a million. Parsing stops at this many
+// values, or at a nesting no record has.
+constexpr std::size_t kMaxJsonValues = 2'000'000;
+constexpr int kMaxJsonDepth = 8;
+
+// Counts the values of a text without keeping them; stops at the bounds.
+class Bounds : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return count(); }
+    bool boolean(bool) override { return count(); }
+    bool number_integer(number_integer_t) override { return count(); }
+    bool number_unsigned(number_unsigned_t) override { return count(); }
+    bool number_float(number_float_t, const string_t&) override { return count(); }
+    bool string(string_t&) override { return count(); }
+    bool binary(binary_t&) override { return count(); }
+    bool start_object(std::size_t) override { return ++depth_ <= kMaxJsonDepth && count(); }
+    bool key(string_t&) override { return count(); }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return ++depth_ <= kMaxJsonDepth && count(); }
+    bool end_array() override { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool count() { return ++values_ <= kMaxJsonValues; }
+    std::size_t values_ = 0;
+    int depth_ = 0;
+};
+
+// The text as a JSON tree, once a first pass has seen that it is JSON within
+// the bounds.
+json parseBounded(const std::string& bytes) {
+    Bounds bounds;
+    if (!json::sax_parse(bytes, &bounds)) {
+        throw Refused{};
+    }
+    return json::parse(bytes);
+}
+
 template <typename F>
 auto decode(const std::string& bytes, F&& read) -> std::optional<decltype(read(json()))> {
     try {
-        const json j = json::parse(bytes);
+        const json j = parseBounded(bytes);
         return read(j);
     } catch (const Refused&) {
         return std::nullopt;
@@ -188,10 +206,10 @@ std::string EncodePlayerMsg(const PlayerMsg& m) {
     j["T"] = static_cast<int>(m.T);
     j["Feeling"] = static_cast<int>(m.Feeling);
     j["Buffer"] = m.Buffer;
-    return dumpEscaped(j);
+    return WriteJson(j);
 }
 
-std::string EncodeWrapperMsg(const WrapperMsg& m) { return dumpEscaped(wrapperMsgJson(m)); }
+std::string EncodeWrapperMsg(const WrapperMsg& m) { return WriteJson(wrapperMsgJson(m)); }
 
 std::string EncodeSerializedGame(const SerializedGame& g) {
     ojson j = ojson::object();
@@ -208,7 +226,7 @@ std::string EncodeSerializedGame(const SerializedGame& g) {
         history.push_back(wrapperMsgJson(m));
     }
     j["History"] = std::move(history);
-    return dumpEscaped(j);
+    return WriteJson(j);
 }
 
 std::optional<PlayerMsg> DecodePlayerMsg(const std::string& bytes) {
@@ -217,7 +235,7 @@ std::optional<PlayerMsg> DecodePlayerMsg(const std::string& bytes) {
             throw Refused{};
         }
         PlayerMsg m;
-        m.Turn = static_cast<int>(intField(j, "Turn", kIntMin, kIntMax));
+        m.Turn = intField(j, "Turn", kInt64Min, kInt64Max);
         m.T = static_cast<PlayerMsgType>(intField(j, "T", 0, 1));
         m.Feeling = static_cast<PlayerFeelings>(intField(j, "Feeling", 0, 2));
         m.Buffer = stringField(j, "Buffer");
@@ -236,23 +254,25 @@ std::optional<SerializedGame> DecodeSerializedGame(const std::string& bytes) {
         }
         SerializedGame g;
         g.GameMode = intField(j, "GameMode", 0, 255);
-        g.MapMode = intField(j, "MapMode", kIntMin, kIntMax);
-        g.Seed = intField(j, "Seed", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+        g.MapMode = intField(j, "MapMode", kInt64Min, kInt64Max);
+        g.Seed = intField(j, "Seed", kInt64Min, kInt64Max);
         g.Names = stringList(j, "Names").value_or(std::vector<std::string>{});
         if (const json* e = field(j, "Eloes")) {
             if (!e->is_array()) {
                 throw Refused{};
             }
             for (const auto& x : *e) {
-                if (!x.is_number()) {
+                // A rating no participant can write back (an overflowing
+                // literal) is no rating.
+                if (!x.is_number() || !std::isfinite(x.get<double>())) {
                     throw Refused{};
                 }
                 g.Eloes.push_back(x.get<double>());
             }
         }
         g.TimeMode = intField(j, "TimeMode", 0, 255);
-        g.Time = intField(j, "Time", kIntMin, kIntMax);
-        g.Increment = intField(j, "Increment", kIntMin, kIntMax);
+        g.Time = intField(j, "Time", kInt64Min, kInt64Max);
+        g.Increment = intField(j, "Increment", kInt64Min, kInt64Max);
         if (const json* h = field(j, "History")) {
             if (!h->is_array()) {
                 throw Refused{};
@@ -263,6 +283,22 @@ std::optional<SerializedGame> DecodeSerializedGame(const std::string& bytes) {
         }
         return g;
     });
+}
+
+namespace {
+
+template <typename T>
+bool sameOrBothEmpty(const std::optional<T>& a, const std::optional<T>& b) {
+    const T none{};
+    return a.value_or(none) == b.value_or(none);
+}
+
+}  // namespace
+
+bool SameMeaning(const WrapperMsg& a, const WrapperMsg& b) {
+    return a.T == b.T && sameOrBothEmpty(a.SubmitedMove, b.SubmitedMove) && sameOrBothEmpty(a.Time, b.Time) &&
+           sameOrBothEmpty(a.Feel, b.Feel) && sameOrBothEmpty(a.Actions, b.Actions) &&
+           sameOrBothEmpty(a.Killed, b.Killed) && a.KillingReason == b.KillingReason;
 }
 
 }  // namespace zarvok::corewrapper

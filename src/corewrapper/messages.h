@@ -12,7 +12,7 @@ namespace zarvok::corewrapper {
 
 // A player's message to the authority.
 struct PlayerMsg {
-    int Turn = 0;
+    int64_t Turn = 0;
     PlayerMsgType T = PlayerMsgType::FeelingT;
     PlayerFeelings Feeling = PlayerFeelings::WantBlood;
     std::string Buffer;
@@ -25,7 +25,7 @@ struct PlayerMsg {
 struct WrapperMsg {
     WrapperMsgT T = WrapperMsgT::InfoT;
     std::optional<std::vector<std::string>> SubmitedMove;
-    std::optional<std::map<std::string, int>> Time;
+    std::optional<std::map<std::string, int64_t>> Time;
     std::optional<std::map<std::string, PlayerFeelings>> Feel;
     std::optional<std::map<std::string, std::string>> Actions;
     std::optional<std::vector<std::string>> Killed;
@@ -33,6 +33,10 @@ struct WrapperMsg {
 
     bool operator==(const WrapperMsg&) const = default;
 };
+
+// Whether two entries say the same, whatever their spelling: an absent list
+// or map means the same as an empty one (participants write either).
+bool SameMeaning(const WrapperMsg& a, const WrapperMsg& b);
 
 // A whole game: its parameters and its history, ending with one InfoT entry
 // for the step in progress. Both the saved-game file and what the server sends
@@ -56,10 +60,11 @@ std::string EncodeWrapperMsg(const WrapperMsg& m);
 std::string EncodeSerializedGame(const SerializedGame& g);
 
 // Decoding refuses (absent) anything that is not such a record: broken JSON,
-// wrong types, numbers out of range, unknown enumeration values. Keys that
-// are missing take their zero value; unknown keys are ignored.
-std::optional<PlayerMsg> DecodePlayerMsg(const std::string& bytes);
-std::optional<WrapperMsg> DecodeWrapperMsg(const std::string& bytes);
-std::optional<SerializedGame> DecodeSerializedGame(const std::string& bytes);
+// wrong types, numbers out of range, unknown enumeration values, more JSON
+// values than any real record holds. Keys that are missing take their zero
+// value; unknown keys are ignored; numbers are read whatever their spelling.
+[[nodiscard]] std::optional<PlayerMsg> DecodePlayerMsg(const std::string& bytes);
+[[nodiscard]] std::optional<WrapperMsg> DecodeWrapperMsg(const std::string& bytes);
+[[nodiscard]] std::optional<SerializedGame> DecodeSerializedGame(const std::string& bytes);
 
 }  // namespace zarvok::corewrapper

@@ -7,22 +7,14 @@
 #include "core1/board/board.h"
 #include "core2/board/board.h"
 #include "graphgen/graphgen.h"
+#include "corewrapper/json_write.h"
 #include "utils/errors.h"
+#include "utils/numeric.h"
 #include "utils/random.h"
 
 namespace zarvok::corewrapper {
 
 namespace {
-
-std::unique_ptr<CoreInterface> makeBoard(GameMode mode, int64_t seed, const std::vector<int>& types, int mapMode) {
-    switch (mode) {
-        case GameMode::CityLess:
-            return core1::board::NewBoard(seed, types, mapMode);
-        case GameMode::OneCity:
-            return core2::board::NewBoard(seed, types, mapMode);
-    }
-    return nullptr;
-}
 
 bool boardsTakePlayers(std::size_t players) { return players >= 2 && players <= 8; }
 
@@ -34,17 +26,17 @@ std::optional<std::string> Player::SetFeelings(PlayerFeelings state) {
     if (!Alive() || !KnownFeelings(static_cast<int64_t>(state))) {
         return std::nullopt;
     }
-    Feelings = state;
-    return EncodePlayerMsg(corewrapper::PlayerMsg{game->turnCounter_, PlayerMsgType::FeelingT, state, ""});
+    feelings_ = state;
+    return EncodePlayerMsg(corewrapper::PlayerMsg{game_->turnCounter_, PlayerMsgType::FeelingT, state, ""});
 }
 
 std::optional<std::string> Player::SetBuffer(const std::string& buffer) {
-    if (State != PlayerState::Playing || game->End() || !game->TGame->InputCheck(Id, buffer)) {
+    if (state_ != PlayerState::Playing || game_->End() || !game_->board_->InputCheck(id_, buffer)) {
         return std::nullopt;
     }
-    Buffer = buffer;
-    State = PlayerState::PlayingReady;
-    return EncodePlayerMsg(corewrapper::PlayerMsg{game->turnCounter_, PlayerMsgType::BufferT,
+    buffer_ = buffer;
+    state_ = PlayerState::PlayingReady;
+    return EncodePlayerMsg(corewrapper::PlayerMsg{game_->turnCounter_, PlayerMsgType::BufferT,
                                                   PlayerFeelings::WantBlood, buffer});
 }
 
@@ -52,19 +44,31 @@ std::optional<std::string> Player::SetBuffer(const std::string& buffer) {
 
 std::unique_ptr<Wrapper> newWrapper(GameMode gameMode, int mapMode, int64_t seed, const std::vector<std::string>& names,
                                     const std::vector<double>& eloes, const std::vector<int>& playerTypes,
-                                    TimeMode timeMode, int time, int increment) {
+                                    TimeMode timeMode, int64_t time, int64_t increment) {
     if (names.size() != eloes.size() || names.size() != playerTypes.size()) {
         throw ProgrammingError("wrong len of the names, eloes, or aiMask");
     }
     if (std::set<std::string>(names.begin(), names.end()).size() != names.size()) {
         throw ProgrammingError("names are not unique");
     }
-    auto board = makeBoard(gameMode, seed, playerTypes, mapMode);
-    if (!board) {
+    std::unique_ptr<Wrapper> w(new Wrapper());
+    switch (gameMode) {
+        case GameMode::CityLess: {
+            auto board = core1::board::NewBoard(seed, playerTypes, mapMode);
+            w->classic_ = board.get();
+            w->board_ = std::move(board);
+            break;
+        }
+        case GameMode::OneCity: {
+            auto board = core2::board::NewBoard(seed, playerTypes, mapMode);
+            w->oneCity_ = board.get();
+            w->board_ = std::move(board);
+            break;
+        }
+    }
+    if (!w->board_) {
         return nullptr;
     }
-    std::unique_ptr<Wrapper> w(new Wrapper());
-    w->TGame = std::move(board);
     w->timeMode_ = timeMode;
     w->time_ = timeMode == TimeMode::Inf ? -1 : time;
     w->increment_ = increment;
@@ -72,19 +76,19 @@ std::unique_ptr<Wrapper> newWrapper(GameMode gameMode, int mapMode, int64_t seed
     w->seed_ = seed;
     w->mapMode_ = mapMode;
     for (std::size_t i = 0; i < names.size(); i++) {
-        auto p = std::make_unique<Player>();
-        p->game = w.get();
-        p->Id = static_cast<int>(i);
-        p->Name = names[i];
-        p->Elo = eloes[i];
-        p->Time = w->time_;
-        w->PidToPlayer[p->Id] = p.get();
-        w->NameToPlayer[p->Name] = p.get();
-        w->alivePlayers_.push_back(p.get());
-        w->AllPlayers.push_back(std::move(p));
+        w->addPlayer(names[i], eloes[i]);
     }
     return w;
 }
+
+void Wrapper::addPlayer(const std::string& name, double elo) {
+    std::unique_ptr<Player> p(new Player(*this, PlayerCount(), name, elo, time_));
+    nameToPlayer_[p->name_] = p.get();
+    alivePlayers_.push_back(p.get());
+    allPlayers_.push_back(std::move(p));
+}
+
+Wrapper::~Wrapper() = default;
 
 std::pair<std::vector<std::string>, std::vector<double>> getNotInitedNames(int players) {
     std::vector<std::string> names{"Tolvane", "Nemlin",      "Dorvak",    "GOTO",       "BigONotation", "Algorithms",
@@ -108,33 +112,55 @@ std::unique_ptr<Wrapper> NewOffline(GameMode gameMode, int64_t seed, int mapMode
 }
 
 void Wrapper::Init(const std::vector<std::string>& names, const std::vector<double>& eloes) {
-    if (names.size() != AllPlayers.size() || eloes.size() != AllPlayers.size()) {
+    if (names.size() != allPlayers_.size() || eloes.size() != allPlayers_.size()) {
         throw ProgrammingError("wrong len of the names and eloes");
     }
-    NameToPlayer.clear();
-    for (std::size_t i = 0; i < AllPlayers.size(); i++) {
-        AllPlayers[i]->Name = names[i];
-        AllPlayers[i]->Elo = eloes[i];
-        NameToPlayer[names[i]] = AllPlayers[i].get();
+    if (std::set<std::string>(names.begin(), names.end()).size() != names.size()) {
+        throw ProgrammingError("names are not unique");
     }
+    nameToPlayer_.clear();
+    for (std::size_t i = 0; i < allPlayers_.size(); i++) {
+        allPlayers_[i]->name_ = names[i];
+        allPlayers_[i]->elo_ = eloes[i];
+        nameToPlayer_[names[i]] = allPlayers_[i].get();
+    }
+}
+
+Player& Wrapper::PlayerAt(int id) {
+    return const_cast<Player&>(static_cast<const Wrapper&>(*this).PlayerAt(id));
+}
+
+const Player& Wrapper::PlayerAt(int id) const {
+    if (id < 0 || id >= PlayerCount()) {
+        throw ProgrammingError("no such player");
+    }
+    return *allPlayers_[static_cast<std::size_t>(id)];
+}
+
+Player* Wrapper::FindPlayer(std::string_view name) {
+    return const_cast<Player*>(static_cast<const Wrapper&>(*this).FindPlayer(name));
+}
+
+const Player* Wrapper::FindPlayer(std::string_view name) const {
+    auto it = nameToPlayer_.find(name);
+    return it == nameToPlayer_.end() ? nullptr : it->second;
 }
 
 // --- Steps ---------------------------------------------------------------------
 
 std::optional<std::string> Wrapper::PlayerMsg(const std::string& name, const std::string& playerMsg) {
-    auto it = NameToPlayer.find(name);
-    if (it == NameToPlayer.end() || !it->second->Alive() || End()) {
+    Player* p = FindPlayer(name);
+    if (!p || !p->Alive() || End()) {
         return std::nullopt;
     }
     const auto msg = DecodePlayerMsg(playerMsg);
     if (!msg || msg->Turn != turnCounter_) {
         return std::nullopt;
     }
-    Player& p = *it->second;
-    if (msg->T == PlayerMsgType::FeelingT && !p.SetFeelings(msg->Feeling)) {
+    if (msg->T == PlayerMsgType::FeelingT && !p->SetFeelings(msg->Feeling)) {
         return std::nullopt;
     }
-    if (msg->T == PlayerMsgType::BufferT && !p.SetBuffer(msg->Buffer)) {
+    if (msg->T == PlayerMsgType::BufferT && !p->SetBuffer(msg->Buffer)) {
         return std::nullopt;
     }
     return TryStep().msg;
@@ -148,8 +174,8 @@ void Wrapper::TimeStep() {
         return;
     }
     for (Player* p : alivePlayers_) {
-        if (p->State == PlayerState::Playing) {
-            p->Time -= 1;
+        if (p->state_ == PlayerState::Playing) {
+            p->time_ = utils::WrappingAdd(p->time_, -1);
         }
     }
 }
@@ -165,19 +191,19 @@ std::optional<std::string> Wrapper::Time() {
 WrapperMsg Wrapper::progress(WrapperMsgT kind) const {
     WrapperMsg m;
     m.T = kind;
-    std::map<std::string, int> times;
+    std::map<std::string, int64_t> times;
     std::map<std::string, PlayerFeelings> feel;
     for (const Player* p : alivePlayers_) {
-        times[p->Name] = p->Time;
-        feel[p->Name] = p->Feelings;
+        times[p->name_] = p->time_;
+        feel[p->name_] = p->feelings_;
     }
     m.Time = std::move(times);
     m.Feel = std::move(feel);
     if (kind == WrapperMsgT::InfoT) {
         std::vector<std::string> submitted;
         for (const Player* p : alivePlayers_) {
-            if (p->State == PlayerState::PlayingReady) {
-                submitted.push_back(p->Name);
+            if (p->state_ == PlayerState::PlayingReady) {
+                submitted.push_back(p->name_);
             }
         }
         m.SubmitedMove = std::move(submitted);
@@ -191,62 +217,65 @@ StepResult Wrapper::TryStep() {
     }
     // The entries record clocks, wishes and orders as they were before the
     // decision, so that a copy applying them decides the same.
-    const WrapperMsg info = progress(WrapperMsgT::InfoT);
-    const WrapperMsg async = progress(WrapperMsgT::AsyncUpdateT);
-    WrapperMsg sync;
-    sync.T = WrapperMsgT::SyncUpdateT;
-    std::map<std::string, std::string> actions;
-    std::map<int, std::string> input;
-    for (const Player* p : alivePlayers_) {
-        if (p->State == PlayerState::PlayingReady) {
-            actions[p->Name] = p->Buffer;
-            input[p->Id] = p->Buffer;
-        }
-    }
-    sync.Actions = std::move(actions);
-
     std::vector<Player*> victims;
-    std::string reason;
     for (Player* p : alivePlayers_) {
-        if (p->Time == 0) {
+        if (p->time_ == 0) {
             victims.push_back(p);
         }
     }
-    reason = "TimedOut";
+    std::string reason = "TimedOut";
     if (victims.empty()) {
         for (Player* p : alivePlayers_) {
-            if (p->Feelings == PlayerFeelings::Surrender) {
+            if (p->feelings_ == PlayerFeelings::Surrender) {
                 victims.assign(1, p);  // the last one in id order
             }
         }
         reason = "Surrendered";
     }
     if (victims.empty() && std::all_of(alivePlayers_.begin(), alivePlayers_.end(),
-                                       [](const Player* p) { return p->Feelings == PlayerFeelings::Draw; })) {
+                                       [](const Player* p) { return p->feelings_ == PlayerFeelings::Draw; })) {
         victims = alivePlayers_;
         reason = "Drew";
     }
     if (!victims.empty()) {
+        const WrapperMsg async = progress(WrapperMsgT::AsyncUpdateT);
         killPlayersFromTop(victims, reason);
         reconnectMsgBuffer_.push_back(async);
         return {EncodeWrapperMsg(async), true};
     }
     const bool allReady = std::none_of(alivePlayers_.begin(), alivePlayers_.end(),
-                                       [](const Player* p) { return p->State == PlayerState::Playing; });
+                                       [](const Player* p) { return p->state_ == PlayerState::Playing; });
     if (allReady) {
-        afterStep1(TGame->Move(input));
-        reconnectMsgBuffer_.push_back(sync);
-        return {EncodeWrapperMsg(sync), true};
+        std::map<std::string, std::string> actions;
+        for (const Player* p : alivePlayers_) {
+            if (p->state_ == PlayerState::PlayingReady) {
+                actions[p->name_] = p->buffer_;
+            }
+        }
+        return {EncodeWrapperMsg(stepWithOrders(actions)), true};
     }
-    return {EncodeWrapperMsg(info), false};
+    return {EncodeWrapperMsg(progress(WrapperMsgT::InfoT)), false};
+}
+
+WrapperMsg Wrapper::stepWithOrders(const std::map<std::string, std::string>& actions) {
+    std::map<int, std::string> input;
+    for (const auto& [name, text] : actions) {
+        input[nameToPlayer_.at(name)->id_] = text;
+    }
+    WrapperMsg sync;
+    sync.T = WrapperMsgT::SyncUpdateT;
+    sync.Actions = actions;
+    afterStep1(board_->Move(input));
+    reconnectMsgBuffer_.push_back(sync);
+    return sync;
 }
 
 void Wrapper::killPlayersFromTop(const std::vector<Player*>& players, const std::string& reason) {
     std::vector<int> ids;
     for (const Player* p : players) {
-        ids.push_back(p->Id);
+        ids.push_back(p->id_);
     }
-    afterStep1(TGame->KillPlayers(ids, reason));
+    afterStep1(board_->KillPlayers(ids, reason));
 }
 
 void Wrapper::afterStep1(const std::vector<int>& playing) {
@@ -254,22 +283,22 @@ void Wrapper::afterStep1(const std::vector<int>& playing) {
     for (Player* p : alivePlayers_) {
         switch (timeMode_) {
             case TimeMode::Normal:
-                p->Time += increment_;
+                p->time_ = utils::WrappingAdd(p->time_, increment_);
                 break;
             case TimeMode::PerRound:
-                p->Time = time_;
+                p->time_ = time_;
                 break;
             case TimeMode::Inf:
                 break;
         }
-        p->Buffer.clear();
-        p->Feelings = PlayerFeelings::WantBlood;
-        p->State = PlayerState::NotPlaying;
+        p->buffer_.clear();
+        p->feelings_ = PlayerFeelings::WantBlood;
+        p->state_ = PlayerState::NotPlaying;
     }
     for (int id : playing) {
-        PidToPlayer.at(id)->State = PlayerState::Playing;
+        PlayerAt(id).state_ = PlayerState::Playing;
     }
-    const auto results = TGame->Result();
+    const auto results = board_->Result();
     int winners = 0;
     int losers = 0;
     for (const auto& [id, info] : results) {
@@ -281,18 +310,18 @@ void Wrapper::afterStep1(const std::vector<int>& playing) {
     }
     std::vector<Player*> staying;
     for (Player* p : alivePlayers_) {
-        auto it = results.find(p->Id);
+        auto it = results.find(p->id_);
         if (it == results.end()) {
             staying.push_back(p);
             continue;
         }
-        p->State = PlayerState::Dead;
-        p->DeathInfo = it->second;
+        p->state_ = PlayerState::Dead;
+        p->deathInfo_ = it->second;
         if (it->second.Result == coreutils::Result::Lost) {
-            p->UpdatedElo = p->Elo - 1.0 / static_cast<double>(AllPlayers.size());
+            p->updatedElo_ = p->elo_ - 1.0 / static_cast<double>(allPlayers_.size());
         } else {
-            p->UpdatedElo = p->Elo + (static_cast<double>(losers) / static_cast<double>(winners + losers)) /
-                                         static_cast<double>(winners);
+            p->updatedElo_ = p->elo_ + (static_cast<double>(losers) / static_cast<double>(winners + losers)) /
+                                           static_cast<double>(winners);
         }
     }
     alivePlayers_ = std::move(staying);
@@ -301,7 +330,7 @@ void Wrapper::afterStep1(const std::vector<int>& playing) {
 std::optional<std::string> Wrapper::KillPlayers(const std::vector<std::string>& names, const std::string& text) {
     std::vector<Player*> victims;
     for (Player* p : alivePlayers_) {
-        if (std::find(names.begin(), names.end(), p->Name) != names.end()) {
+        if (std::find(names.begin(), names.end(), p->name_) != names.end()) {
             victims.push_back(p);
         }
     }
@@ -318,11 +347,11 @@ std::optional<std::string> Wrapper::KillPlayers(const std::vector<std::string>& 
 }
 
 double Wrapper::PlayerElo(const std::string& name) const {
-    auto it = NameToPlayer.find(name);
-    if (it == NameToPlayer.end()) {
+    const Player* p = FindPlayer(name);
+    if (!p) {
         throw ProgrammingError("no such player");
     }
-    return it->second->UpdatedElo;
+    return p->updatedElo_;
 }
 
 // --- History ---------------------------------------------------------------------
@@ -332,9 +361,9 @@ std::string Wrapper::Serialize() const {
     g.GameMode = static_cast<int64_t>(gameMode_);
     g.MapMode = mapMode_;
     g.Seed = seed_;
-    for (const auto& p : AllPlayers) {
-        g.Names.push_back(p->Name);
-        g.Eloes.push_back(p->Elo);
+    for (const auto& p : allPlayers_) {
+        g.Names.push_back(p->name_);
+        g.Eloes.push_back(p->elo_);
     }
     g.TimeMode = static_cast<int64_t>(timeMode_);
     g.Time = time_;
@@ -344,116 +373,125 @@ std::string Wrapper::Serialize() const {
     return EncodeSerializedGame(g);
 }
 
-bool Wrapper::CanApply(const WrapperMsg& msg) const {
-    const auto known = [&](const std::string& name) { return NameToPlayer.count(name) != 0; };
-    const auto alive = [&](const std::string& name) { return known(name) && NameToPlayer.at(name)->Alive(); };
-    const auto feelingsKnown = [&](const WrapperMsg& m, bool mustBeAlive) {
-        if (m.Feel) {
-            for (const auto& [name, f] : *m.Feel) {
-                if (!(mustBeAlive ? alive(name) : known(name)) || !KnownFeelings(static_cast<int64_t>(f))) return false;
-            }
-        }
-        if (m.Time) {
-            for (const auto& [name, t] : *m.Time) {
-                if (!(mustBeAlive ? alive(name) : known(name))) return false;
-            }
-        }
-        return true;
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+}  // namespace
+
+std::optional<std::string> Wrapper::Refusal(const WrapperMsg& msg) const {
+    const auto alive = [&](const std::string& name) {
+        const Player* p = FindPlayer(name);
+        return p && p->Alive();
     };
+    // Clocks and wishes name players still in the game; without a clock
+    // every clock stands at -1.
+    if (msg.Time) {
+        for (const auto& [name, t] : *msg.Time) {
+            if (!alive(name)) return "the clock of " + quoted(name) + ", who is not in the game";
+            if (timeMode_ == TimeMode::Inf && t != -1) return "a clock in a game without clocks";
+        }
+    }
+    if (msg.Feel) {
+        for (const auto& [name, f] : *msg.Feel) {
+            if (!alive(name)) return "the wish of " + quoted(name) + ", who is not in the game";
+            if (!KnownFeelings(static_cast<int64_t>(f))) return "an unknown wish";
+        }
+    }
     switch (msg.T) {
         case WrapperMsgT::InfoT:
-            if (!feelingsKnown(msg, false)) return false;
             if (msg.SubmitedMove) {
                 for (const auto& name : *msg.SubmitedMove) {
                     // Only a player who has to give an order can have given one.
-                    if (!alive(name) || NameToPlayer.at(name)->State == PlayerState::NotPlaying) return false;
+                    if (!alive(name) || FindPlayer(name)->state_ == PlayerState::NotPlaying) {
+                        return "an order of " + quoted(name) + ", who has none to give";
+                    }
                 }
             }
-            return true;
+            return std::nullopt;
         case WrapperMsgT::AsyncUpdateT:
-        case WrapperMsgT::SyncUpdateT: {
-            if (End() || !feelingsKnown(msg, true)) return false;
-            std::map<std::string, std::string> actions;
-            if (msg.T == WrapperMsgT::SyncUpdateT && msg.Actions) {
-                for (const auto& [name, text] : *msg.Actions) {
-                    if (!alive(name) || NameToPlayer.at(name)->State == PlayerState::NotPlaying) return false;
-                }
-                actions = *msg.Actions;
-            }
-            return stepWouldApply(msg, actions);
-        }
+        case WrapperMsgT::SyncUpdateT:
+            if (End()) return "a step after the end of the game";
+            return refuseStep(msg);
         case WrapperMsgT::ServerKilledPlayersT:
-            return true;
+            if (!msg.Killed || std::none_of(msg.Killed->begin(), msg.Killed->end(), alive)) {
+                return "a removal of nobody who is in the game";
+            }
+            return std::nullopt;
     }
-    return false;
+    return "an unknown kind of entry";
 }
 
-// Decides as TryStep would after the entry is applied: when the step ends in
-// the board's Move, every order it hands over must read as an order of the
-// phase (a copy may know that a player submitted without knowing the text).
-bool Wrapper::stepWouldApply(const WrapperMsg& msg, const std::map<std::string, std::string>& actions) const {
-    bool kills = false;
-    bool allDraw = !alivePlayers_.empty();
-    bool allReady = true;
-    for (const Player* p : alivePlayers_) {
-        int time = p->Time;
-        PlayerFeelings feel = p->Feelings;
-        if (msg.T == WrapperMsgT::AsyncUpdateT) {
-            if (msg.Time && msg.Time->count(p->Name)) time = msg.Time->at(p->Name);
-            if (msg.Feel && msg.Feel->count(p->Name)) feel = msg.Feel->at(p->Name);
+// A step entry must be the step the authority took: a removal records every
+// clock and wish it was decided on, and decides one; an applied step holds
+// exactly the orders of the players who had to give one, each readable.
+std::optional<std::string> Wrapper::refuseStep(const WrapperMsg& msg) const {
+    if (msg.T == WrapperMsgT::AsyncUpdateT) {
+        bool kills = false;
+        bool allDraw = true;
+        for (const Player* p : alivePlayers_) {
+            if (!msg.Time || !msg.Feel || !msg.Time->count(p->name_) || !msg.Feel->count(p->name_)) {
+                return "a removal that leaves out the clock or wish of " + quoted(p->name_);
+            }
+            const PlayerFeelings feel = msg.Feel->at(p->name_);
+            kills = kills || msg.Time->at(p->name_) == 0 || feel == PlayerFeelings::Surrender;
+            allDraw = allDraw && feel == PlayerFeelings::Draw;
         }
-        kills = kills || time == 0 || feel == PlayerFeelings::Surrender;
-        allDraw = allDraw && feel == PlayerFeelings::Draw;
-        allReady = allReady && (p->State != PlayerState::Playing || actions.count(p->Name));
+        if (!kills && !allDraw) return "a removal in which nobody ran out of time, surrendered or agreed to a draw";
+        return std::nullopt;
     }
-    if (kills || allDraw || !allReady) {
-        return true;
+    if (msg.Time || msg.Feel) return "an applied step that carries clocks or wishes";
+    const std::map<std::string, std::string> none;
+    const auto& actions = msg.Actions ? *msg.Actions : none;
+    for (const auto& [name, text] : actions) {
+        const Player* p = FindPlayer(name);
+        if (!p || !p->Alive()) return "an order of " + quoted(name) + ", who is not in the game";
+        if (p->state_ == PlayerState::NotPlaying) return "an order of " + quoted(name) + ", who has none to give";
+        if (!board_->InputCheck(p->id_, text)) return "an order of " + quoted(name) + " that cannot be read";
     }
     for (const Player* p : alivePlayers_) {
-        const bool submits = actions.count(p->Name) || p->State == PlayerState::PlayingReady;
-        if (submits && !TGame->InputCheck(p->Id, actions.count(p->Name) ? actions.at(p->Name) : p->Buffer)) {
-            return false;
+        if (p->state_ != PlayerState::NotPlaying && !actions.count(p->name_)) {
+            return "an applied step without the order of " + quoted(p->name_);
         }
     }
-    return true;
+    return std::nullopt;
 }
 
-bool Wrapper::msgUpdate(const WrapperMsg& msg, const std::string& playerToSkip) {
+bool Wrapper::msgUpdate(const WrapperMsg& msg, const std::optional<std::string>& playerToSkip) {
     switch (msg.T) {
         case WrapperMsgT::InfoT:
             if (msg.Time) {
-                for (const auto& [name, t] : *msg.Time) NameToPlayer.at(name)->Time = t;
+                for (const auto& [name, t] : *msg.Time) nameToPlayer_.at(name)->time_ = t;
             }
             if (msg.Feel) {
                 for (const auto& [name, f] : *msg.Feel) {
-                    if (name != playerToSkip) NameToPlayer.at(name)->Feelings = f;
+                    if (name != playerToSkip) nameToPlayer_.at(name)->feelings_ = f;
                 }
             }
             if (msg.SubmitedMove) {
-                for (const auto& name : *msg.SubmitedMove) NameToPlayer.at(name)->State = PlayerState::PlayingReady;
+                for (const auto& name : *msg.SubmitedMove) nameToPlayer_.at(name)->state_ = PlayerState::PlayingReady;
             }
             return false;
         case WrapperMsgT::AsyncUpdateT:
-            if (msg.Time) {
-                for (const auto& [name, t] : *msg.Time) NameToPlayer.at(name)->Time = t;
-            }
-            if (msg.Feel) {
-                for (const auto& [name, f] : *msg.Feel) NameToPlayer.at(name)->Feelings = f;
-            }
+            // The entry records every clock and wish the authority decided
+            // on, the local player's included, so they decide the same here.
+            for (const auto& [name, t] : *msg.Time) nameToPlayer_.at(name)->time_ = t;
+            for (const auto& [name, f] : *msg.Feel) nameToPlayer_.at(name)->feelings_ = f;
             TryStep();
             return true;
         case WrapperMsgT::SyncUpdateT:
-            if (msg.Actions) {
-                for (const auto& [name, text] : *msg.Actions) {
-                    Player& p = *NameToPlayer.at(name);
-                    p.Buffer = text;
-                    p.State = PlayerState::PlayingReady;
-                }
+            // The step the authority took with the orders it recorded; a
+            // clock or wish that it did not record (the local player's wish
+            // still on its way) removes nobody here.
+            for (const auto& [name, text] : msg.Actions.value_or(std::map<std::string, std::string>{})) {
+                Player& p = *nameToPlayer_.at(name);
+                p.buffer_ = text;
+                p.state_ = PlayerState::PlayingReady;
             }
-            TryStep();
+            stepWithOrders(msg.Actions.value_or(std::map<std::string, std::string>{}));
             return true;
         case WrapperMsgT::ServerKilledPlayersT:
-            KillPlayers(msg.Killed.value_or(std::vector<std::string>{}), msg.KillingReason);
+            (void)KillPlayers(*msg.Killed, msg.KillingReason);
             return true;
     }
     throw ProgrammingError("no such option");
@@ -467,28 +505,45 @@ bool Wrapper::ClientUpdate(const std::string& encodedMsg, const std::string& you
     return msgUpdate(*msg, you);
 }
 
-std::unique_ptr<Wrapper> Deserialize(const std::string& bytes) {
+Loaded LoadGame(const std::string& bytes) {
+    if (bytes.size() > kMaxSerializedGameBytes) {
+        return {nullptr, "larger than " + std::to_string(kMaxSerializedGameBytes >> 20) + " MB, more than any game"};
+    }
     const auto g = DecodeSerializedGame(bytes);
-    if (!g || !KnownGameMode(g->GameMode) || !KnownTimeMode(g->TimeMode) ||
-        !graphgen::KnownMode(static_cast<int>(g->MapMode)) || g->Names.size() != g->Eloes.size() ||
-        !boardsTakePlayers(g->Names.size()) ||
-        std::set<std::string>(g->Names.begin(), g->Names.end()).size() != g->Names.size()) {
-        return nullptr;
+    if (!g) return {nullptr, "not a saved game"};
+    if (!KnownGameMode(g->GameMode)) return {nullptr, "unknown game mode " + std::to_string(g->GameMode)};
+    if (!KnownTimeMode(g->TimeMode)) return {nullptr, "unknown clock mode " + std::to_string(g->TimeMode)};
+    if (g->MapMode < INT32_MIN || g->MapMode > INT32_MAX || !graphgen::KnownMode(static_cast<int>(g->MapMode))) {
+        return {nullptr, "unknown map size " + std::to_string(g->MapMode)};
+    }
+    if (g->Names.size() != g->Eloes.size()) return {nullptr, "as many names as ratings are needed"};
+    if (!boardsTakePlayers(g->Names.size())) return {nullptr, std::to_string(g->Names.size()) + " players"};
+    if (std::set<std::string>(g->Names.begin(), g->Names.end()).size() != g->Names.size()) {
+        return {nullptr, "two players of one name"};
+    }
+    if (g->History.size() > kMaxHistoryEntries + 1) {
+        return {nullptr, "more than " + std::to_string(kMaxHistoryEntries) + " steps, more than any game"};
     }
     auto w = newWrapper(static_cast<GameMode>(g->GameMode), static_cast<int>(g->MapMode), g->Seed, g->Names, g->Eloes,
-                        std::vector<int>(g->Names.size(), 0), static_cast<TimeMode>(g->TimeMode),
-                        static_cast<int>(g->Time), static_cast<int>(g->Increment));
-    if (!w) {
-        return nullptr;
-    }
-    for (const WrapperMsg& entry : g->History) {
-        if (!w->CanApply(entry)) {
-            return nullptr;
+                        std::vector<int>(g->Names.size(), 0), static_cast<TimeMode>(g->TimeMode), g->Time,
+                        g->Increment);
+    if (!w) return {nullptr, "unknown game mode"};
+    for (std::size_t i = 0; i < g->History.size(); i++) {
+        const WrapperMsg& entry = g->History[i];
+        std::optional<std::string> refusal = w->Refusal(entry);
+        if (!refusal && entry.T == WrapperMsgT::InfoT && i + 1 != g->History.size()) {
+            refusal = "progress of a step in the middle of the history";
         }
-        w->msgUpdate(entry, "");
+        if (refusal) {
+            return {nullptr, "entry " + std::to_string(i + 1) + " of " + std::to_string(g->History.size()) + " (" +
+                                 String(entry.T) + ") cannot be applied: " + *refusal};
+        }
+        w->msgUpdate(entry, std::nullopt);
     }
-    return w;
+    return {std::move(w), ""};
 }
+
+std::unique_ptr<Wrapper> Deserialize(const std::string& bytes) { return LoadGame(bytes).game; }
 
 const std::map<int, std::string>& modeToEloType() {
     static const std::map<int, std::string> table{{0, "elo0"}, {1, "elo1"}, {2, "elo3"}, {3, "elo4"}};
@@ -504,9 +559,8 @@ std::string EncodeWrapperArgs(const WrapperArgs& a) {
     j["TimeMode"] = a.TimeMode;
     j["Time"] = a.Time;
     j["Increment"] = a.Increment;
-    return j.dump();
+    return WriteJson(j);
 }
-
 std::optional<WrapperArgs> DecodeWrapperArgs(const std::string& bytes) {
     try {
         const auto j = nlohmann::json::parse(bytes);

@@ -6,6 +6,12 @@
 
 namespace zarvok::utils {
 
+// a + b on 64 bits as every participant computes it: wrapping around at the
+// ends rather than overflowing (seeds counted up, clocks with increments).
+constexpr int64_t WrappingAdd(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
 // x to the power n (n >= 0), in integers.
 int64_t PowInts(int64_t x, int n);
 // The `places` lowest digits of counter in `base`, least significant first.

@@ -66,10 +66,12 @@ TEST(MapCommand, PrintsTheMapWithExactNumbers) {
     EXPECT_EQ(j["startDistances"]["2"].size(), 3u);
 }
 
-TEST(MapCommand, NumbersAreShortestRoundTripText) {
+TEST(MapCommand, NumbersAreSpelledAsEveryParticipantSpellsThem) {
     EXPECT_EQ(JsonNumber(0.1), "0.1");
     EXPECT_EQ(JsonNumber(-2.5), "-2.5");
-    EXPECT_EQ(JsonNumber(1e-7), "1e-07");
+    EXPECT_EQ(JsonNumber(1e-7), "1e-7");
+    EXPECT_EQ(JsonNumber(1e-5), "0.00001");
+    EXPECT_EQ(JsonNumber(1000), "1000");
     EXPECT_EQ(JsonNumber(0), "0");
     EXPECT_EQ(JsonString("a\n<b>&\"c\""), "\"a\\n\\u003cb\\u003e\\u0026\\\"c\\\"\"");
 }
@@ -88,15 +90,27 @@ TEST(MapCommand, SizesByLabelOrModeNumber) {
 }
 
 TEST(MapCommand, CountPrintsOneSummaryLine) {
-    const CliRun r = runCli("map --size S --seed 10 --count 3");
-    ASSERT_EQ(r.status, 0) << r.err;
-    int64_t nodes = 0, edges = 0;
-    for (int64_t s = 10; s < 13; s++) {
-        const auto d = graphgen::GenerateGenerate(s, 0);
-        nodes += static_cast<int64_t>(d.Nodes.size());
-        edges += static_cast<int64_t>(d.edges.size());
+    // Seeds count up as every participant counts them: past the largest
+    // 64-bit seed they wrap to the smallest.
+    const struct {
+        const char* args;
+        std::vector<int64_t> seeds;
+    } cases[] = {
+        {"map --size S --seed 10 --count 3", {10, 11, 12}},
+        {"map --size S --seed 9223372036854775807 --count 2", {INT64_MAX, INT64_MIN}},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCli(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int64_t nodes = 0, edges = 0;
+        for (int64_t s : c.seeds) {
+            const auto d = graphgen::GenerateGenerate(s, 0);
+            nodes += static_cast<int64_t>(d.Nodes.size());
+            edges += static_cast<int64_t>(d.edges.size());
+        }
+        EXPECT_EQ(r.out, "maps " + std::to_string(c.seeds.size()) + " nodes " + std::to_string(nodes) + " edges " +
+                             std::to_string(edges) + "\n");
     }
-    EXPECT_EQ(r.out, "maps 3 nodes " + std::to_string(nodes) + " edges " + std::to_string(edges) + "\n");
 }
 
 TEST(MapCommand, BadArgumentsExitWithStatus2AndOneLine) {

@@ -13,19 +13,19 @@ using testing::orderFor;
 
 TEST(Clocks, NormalClockTimesOutOnlyThePlayerWhoThinks) {
     auto w = humans(3, TimeMode::Normal, 300, 0);
-    ASSERT_TRUE(w->PidToPlayer[0]->SetBuffer(orderFor(*w, 0)));
+    ASSERT_TRUE(w->PlayerAt(0).SetBuffer(orderFor(*w, 0)));
     for (int s = 0; s < 299; s++) {
         ASSERT_TRUE(w->Time());
     }
-    EXPECT_EQ(w->PidToPlayer[0]->Time, 300);  // submitted: its clock stood still
-    EXPECT_EQ(w->PidToPlayer[1]->Time, 1);
-    EXPECT_TRUE(w->PidToPlayer[1]->Alive());
+    EXPECT_EQ(w->PlayerAt(0).Time(), 300);  // submitted: its clock stood still
+    EXPECT_EQ(w->PlayerAt(1).Time(), 1);
+    EXPECT_TRUE(w->PlayerAt(1).Alive());
     w->Time();
     // B and C ran out together; A is left alone and wins.
-    EXPECT_EQ(w->PidToPlayer[1]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Lost, "TimedOut"}));
-    EXPECT_EQ(w->PidToPlayer[2]->DeathInfo.Text, "TimedOut");
+    EXPECT_EQ(w->PlayerAt(1).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Lost, "TimedOut"}));
+    EXPECT_EQ(w->PlayerAt(2).DeathInfo().Text, "TimedOut");
     EXPECT_TRUE(w->End());
-    EXPECT_EQ(w->PidToPlayer[0]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Win, "Won"}));
+    EXPECT_EQ(w->PlayerAt(0).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Win, "Won"}));
     EXPECT_FALSE(w->Time());  // nothing after the end
     EXPECT_THROW(w->TimeStep(), ProgrammingError);
 }
@@ -35,44 +35,44 @@ TEST(Clocks, IncrementPerRoundAndNoClock) {
     normal->Time();
     everyoneSubmits(*normal);
     normal->TryStep();
-    EXPECT_EQ(normal->PidToPlayer[0]->Time, 104);
+    EXPECT_EQ(normal->PlayerAt(0).Time(), 104);
     auto perRound = humans(2, TimeMode::PerRound, 30);
     for (int i = 0; i < 10; i++) perRound->Time();
-    EXPECT_EQ(perRound->PidToPlayer[0]->Time, 20);
+    EXPECT_EQ(perRound->PlayerAt(0).Time(), 20);
     everyoneSubmits(*perRound);
     ASSERT_TRUE(perRound->TryStep().nextState);
-    EXPECT_EQ(perRound->PidToPlayer[0]->Time, 30);
-    EXPECT_EQ(perRound->PidToPlayer[1]->Time, 30);
+    EXPECT_EQ(perRound->PlayerAt(0).Time(), 30);
+    EXPECT_EQ(perRound->PlayerAt(1).Time(), 30);
     auto inf = humans(2, TimeMode::Inf, 30);
     for (int i = 0; i < 100; i++) inf->Time();
-    EXPECT_EQ(inf->PidToPlayer[0]->Time, -1);
+    EXPECT_EQ(inf->PlayerAt(0).Time(), -1);
     EXPECT_FALSE(inf->End());
 }
 
 TEST(Wishes, OnlyTheLastSurrenderCountsPerStep) {
     auto w = humans(3);
-    w->PidToPlayer[0]->SetFeelings(PlayerFeelings::Surrender);
-    w->PidToPlayer[1]->SetFeelings(PlayerFeelings::Surrender);
+    ASSERT_TRUE(w->PlayerAt(0).SetFeelings(PlayerFeelings::Surrender));
+    ASSERT_TRUE(w->PlayerAt(1).SetFeelings(PlayerFeelings::Surrender));
     const auto r = w->TryStep();
     EXPECT_TRUE(r.nextState);
-    EXPECT_EQ(w->PidToPlayer[1]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Lost, "Surrendered"}));
-    EXPECT_TRUE(w->PidToPlayer[0]->Alive());
-    EXPECT_EQ(w->PidToPlayer[0]->Feelings, PlayerFeelings::WantBlood);
+    EXPECT_EQ(w->PlayerAt(1).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Lost, "Surrendered"}));
+    EXPECT_TRUE(w->PlayerAt(0).Alive());
+    EXPECT_EQ(w->PlayerAt(0).Feelings(), PlayerFeelings::WantBlood);
     EXPECT_EQ(w->TurnCounter(), 2);
 }
 
 TEST(Wishes, ADrawByAllChangesNoRatingInATwoPlayerGame) {
     auto w = humans(2);
-    w->PidToPlayer[0]->SetFeelings(PlayerFeelings::Draw);
+    ASSERT_TRUE(w->PlayerAt(0).SetFeelings(PlayerFeelings::Draw));
     EXPECT_FALSE(w->TryStep().nextState);  // one wish is not enough
-    w->PidToPlayer[1]->SetFeelings(PlayerFeelings::Draw);
+    ASSERT_TRUE(w->PlayerAt(1).SetFeelings(PlayerFeelings::Draw));
     EXPECT_TRUE(w->TryStep().nextState);
     EXPECT_TRUE(w->End());
     for (int pid : {0, 1}) {
-        EXPECT_EQ(w->PidToPlayer[pid]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Draw, "Drew"}));
-        EXPECT_EQ(w->PlayerElo(w->PidToPlayer[pid]->Name), 10.0);
+        EXPECT_EQ(w->PlayerAt(pid).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Draw, "Drew"}));
+        EXPECT_EQ(w->PlayerElo(w->PlayerAt(pid).Name()), 10.0);
     }
-    EXPECT_FALSE(w->PidToPlayer[0]->SetFeelings(PlayerFeelings::WantBlood));  // dead players wish nothing
+    EXPECT_FALSE(w->PlayerAt(0).SetFeelings(PlayerFeelings::WantBlood));  // dead players wish nothing
 }
 
 TEST(Ratings, SharesOfTheLosers) {
@@ -85,20 +85,20 @@ TEST(Ratings, SharesOfTheLosers) {
     for (const Case& c : {Case{2, {1}, {0.5, -0.5}}, Case{3, {2, 0}, {-1.0 / 3, 2.0 / 3, -1.0 / 3}}}) {
         auto w = humans(c.players);
         for (int id : c.surrenderOrder) {
-            w->PidToPlayer[id]->SetFeelings(PlayerFeelings::Surrender);
+            ASSERT_TRUE(w->PlayerAt(id).SetFeelings(PlayerFeelings::Surrender));
             ASSERT_TRUE(w->TryStep().nextState);
         }
         ASSERT_TRUE(w->End());
         for (int id = 0; id < c.players; id++) {
-            EXPECT_NEAR(w->PlayerElo(w->PidToPlayer[id]->Name), 10.0 + c.change[id], 1e-12) << c.players << " " << id;
+            EXPECT_NEAR(w->PlayerElo(w->PlayerAt(id).Name()), 10.0 + c.change[id], 1e-12) << c.players << " " << id;
         }
     }
     // One of three loses, the other two then agree on a draw: -1/3, +1/6, +1/6.
     auto w = humans(3);
-    w->PidToPlayer[1]->SetFeelings(PlayerFeelings::Surrender);
+    ASSERT_TRUE(w->PlayerAt(1).SetFeelings(PlayerFeelings::Surrender));
     w->TryStep();
-    w->PidToPlayer[0]->SetFeelings(PlayerFeelings::Draw);
-    w->PidToPlayer[2]->SetFeelings(PlayerFeelings::Draw);
+    ASSERT_TRUE(w->PlayerAt(0).SetFeelings(PlayerFeelings::Draw));
+    ASSERT_TRUE(w->PlayerAt(2).SetFeelings(PlayerFeelings::Draw));
     w->TryStep();
     ASSERT_TRUE(w->End());
     EXPECT_NEAR(w->PlayerElo("B"), 10 - 1.0 / 3, 1e-12);
@@ -108,22 +108,22 @@ TEST(Ratings, SharesOfTheLosers) {
 
 TEST(Orders, AKillInTheMiddleOfAPhaseClearsTheAcceptedOrders) {
     auto w = humans(3, TimeMode::Normal, 5);
-    ASSERT_TRUE(w->PidToPlayer[0]->SetBuffer(orderFor(*w, 0)));
-    ASSERT_TRUE(w->PidToPlayer[1]->SetBuffer(orderFor(*w, 1)));
+    ASSERT_TRUE(w->PlayerAt(0).SetBuffer(orderFor(*w, 0)));
+    ASSERT_TRUE(w->PlayerAt(1).SetBuffer(orderFor(*w, 1)));
     for (int i = 0; i < 5; i++) w->Time();
-    EXPECT_FALSE(w->PidToPlayer[2]->Alive());
+    EXPECT_FALSE(w->PlayerAt(2).Alive());
     for (int pid : {0, 1}) {
-        EXPECT_EQ(w->PidToPlayer[pid]->State, PlayerState::Playing);  // the negotiation starts again
-        EXPECT_EQ(w->PidToPlayer[pid]->Buffer, "");
+        EXPECT_EQ(w->PlayerAt(pid).State(), PlayerState::Playing);  // the negotiation starts again
+        EXPECT_EQ(w->PlayerAt(pid).Buffer(), "");
     }
 }
 
 TEST(Orders, SecondOrdersAndLateMessagesAreRefused) {
     auto w = humans(2);
     const std::string order = orderFor(*w, 0);
-    EXPECT_TRUE(w->PidToPlayer[0]->SetBuffer(order));
-    EXPECT_FALSE(w->PidToPlayer[0]->SetBuffer(order));
-    EXPECT_FALSE(w->PidToPlayer[1]->SetBuffer("x;"));
+    EXPECT_TRUE(w->PlayerAt(0).SetBuffer(order));
+    EXPECT_FALSE(w->PlayerAt(0).SetBuffer(order));
+    EXPECT_FALSE(w->PlayerAt(1).SetBuffer("x;"));
     const std::string late = EncodePlayerMsg(PlayerMsg{0, PlayerMsgType::BufferT, PlayerFeelings::WantBlood, orderFor(*w, 1)});
     EXPECT_FALSE(w->PlayerMsg("B", late));
     EXPECT_FALSE(w->PlayerMsg("Nobody", EncodePlayerMsg(PlayerMsg{1, PlayerMsgType::FeelingT, PlayerFeelings::Draw, ""})));
@@ -142,8 +142,8 @@ TEST(Orders, PlayerMessageBytes) {
         w->TryStep();
     }
     ASSERT_EQ(w->TurnCounter(), 3);
-    Player& a = *w->PidToPlayer[0];
-    if (a.State == PlayerState::Playing) {
+    Player& a = w->PlayerAt(0);
+    if (a.State() == PlayerState::Playing) {
         const std::string order = orderFor(*w, 0);
         EXPECT_EQ(*a.SetBuffer(order), "{\"Turn\":3,\"T\":1,\"Feeling\":0,\"Buffer\":\"" + order + "\"}");
     }
@@ -158,7 +158,7 @@ TEST(Kills, FromOutside) {
     ASSERT_TRUE(msg);
     EXPECT_EQ(*msg, "{\"T\":3,\"SubmitedMove\":null,\"Time\":null,\"Feel\":null,\"Actions\":null,\"Killed\":[\"Q\",\"B\"],"
                     "\"KillingReason\":\"Left\"}");
-    EXPECT_EQ(w->PidToPlayer[1]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Lost, "Left"}));
+    EXPECT_EQ(w->PlayerAt(1).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Lost, "Left"}));
     EXPECT_EQ(w->History().size(), 1u);
 }
 
@@ -167,7 +167,9 @@ TEST(Games, ComputerPlayersPlayToTheEnd) {
     EXPECT_TRUE(g.wrapper->End());
     EXPECT_GT(g.steps, 3);
     int wins = 0;
-    for (const auto& p : g.wrapper->AllPlayers) wins += p->DeathInfo.Result == coreutils::Result::Win;
+    for (int id = 0; id < g.wrapper->PlayerCount(); id++) {
+        wins += g.wrapper->PlayerAt(id).DeathInfo().Result == coreutils::Result::Win;
+    }
     EXPECT_EQ(wins, 1);
     const double total = g.wrapper->PlayerElo("P0") + g.wrapper->PlayerElo("P1");
     EXPECT_DOUBLE_EQ(total, 0.0);  // zero-sum
@@ -175,7 +177,7 @@ TEST(Games, ComputerPlayersPlayToTheEnd) {
     auto cut = PlaySelfGame(GameMode::CityLess, 3, {1, 1, 1}, 77, 3);
     EXPECT_EQ(cut.steps, 3);
     EXPECT_TRUE(cut.wrapper->End());
-    EXPECT_EQ(cut.wrapper->PidToPlayer[0]->DeathInfo, (coreutils::DeathInfo{coreutils::Result::Draw, "Drew"}));
+    EXPECT_EQ(cut.wrapper->PlayerAt(0).DeathInfo(), (coreutils::DeathInfo{coreutils::Result::Draw, "Drew"}));
 }
 
 TEST(Games, AOneCityTurnWithoutSoldiersStillHappens) {
@@ -209,14 +211,15 @@ TEST(Creating, ListsMustMatchAndModesMustExist) {
     EXPECT_EQ(newWrapper(static_cast<GameMode>(7), 0, 1, {"A", "B"}, {0, 0}, {0, 0}, TimeMode::Inf, 0, 0), nullptr);
     auto off = NewOffline(GameMode::CityLess, 9, 0, {0, 1, 2});
     ASSERT_TRUE(off);
-    EXPECT_EQ(off->AllPlayers.size(), 3u);
-    EXPECT_EQ(off->PidToPlayer[0]->Time, -1);
-    for (const auto& p : off->AllPlayers) {
-        EXPECT_GE(p->Elo, -100);
-        EXPECT_LT(p->Elo, 100);
+    EXPECT_EQ(off->PlayerCount(), 3);
+    EXPECT_EQ(off->PlayerAt(0).Time(), -1);
+    for (int id = 0; id < off->PlayerCount(); id++) {
+        EXPECT_GE(off->PlayerAt(id).Elo(), -100);
+        EXPECT_LT(off->PlayerAt(id).Elo(), 100);
     }
     off->Init({"X", "Y", "Z"}, {1, 2, 3});
-    EXPECT_EQ(off->NameToPlayer.at("Y")->Id, 1);
+    ASSERT_TRUE(off->FindPlayer("Y"));
+    EXPECT_EQ(off->FindPlayer("Y")->Id(), 1);
     EXPECT_THROW(off->Init({"X"}, {1}), ProgrammingError);
     EXPECT_EQ(modeToEloType().at(2), "elo3");
     EXPECT_EQ(String(PlayerFeelings::Surrender), "Surrender");

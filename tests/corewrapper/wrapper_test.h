@@ -22,7 +22,7 @@ inline std::unique_ptr<Wrapper> humans(int players, TimeMode mode = TimeMode::In
 // A valid order of the player for the current phase, as a computer player
 // would give it.
 inline std::string orderFor(Wrapper& w, int pid) {
-    auto* board = dynamic_cast<core1::board::Board*>(w.TGame.get());
+    auto* board = w.Classic();
     const auto& s = board->Current();
     core1::ai::AI ai = core1::ai::AIBattery()[0]();
     ai.Init(pid, 1000 + w.TurnCounter() * 10 + pid);
@@ -42,8 +42,10 @@ inline std::string orderFor(Wrapper& w, int pid) {
 
 // Every playing player submits; the step happens.
 inline void everyoneSubmits(Wrapper& w) {
-    for (Player* p : std::vector<Player*>(w.AlivePlayers())) {
-        if (p->State == PlayerState::Playing) p->SetBuffer(orderFor(w, p->Id));
+    for (Player* p : std::vector<Player*>(w.AlivePlayers().begin(), w.AlivePlayers().end())) {
+        if (p->State() == PlayerState::Playing && !p->SetBuffer(orderFor(w, p->Id()))) {
+            throw std::logic_error("refused order");
+        }
     }
 }
 
