@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core2/board/board.h"
 #include "corewrapper/selfplay.h"
 #include "corewrapper/wrapper.h"
 #include "wrapper_test.h"
@@ -224,6 +225,19 @@ TEST(Creating, ListsMustMatchAndModesMustExist) {
     EXPECT_EQ(modeToEloType().at(2), "elo3");
     EXPECT_EQ(String(PlayerFeelings::Surrender), "Surrender");
     EXPECT_THROW(String(static_cast<PlayerFeelings>(3)), ProgrammingError);
+}
+
+TEST(Creating, TheBoardOfTheGamesModeAndNoOther) {
+    auto classic = newWrapper(GameMode::CityLess, 0, 1, {"A", "B"}, {0, 0}, {0, 0}, TimeMode::Inf, 0, 0);
+    auto oneCity = newWrapper(GameMode::OneCity, 0, 1, {"A", "B"}, {0, 0}, {0, 0}, TimeMode::Inf, 0, 0);
+    ASSERT_TRUE(classic->Classic());
+    EXPECT_FALSE(classic->OneCity());
+    EXPECT_EQ(static_cast<const CoreInterface*>(classic->Classic()), &classic->Board());
+    ASSERT_TRUE(oneCity->OneCity());
+    EXPECT_FALSE(oneCity->Classic());
+    EXPECT_EQ(static_cast<const CoreInterface*>(oneCity->OneCity()), &oneCity->Board());
+    EXPECT_THROW(classic->PlayerAt(2), ProgrammingError);
+    EXPECT_EQ(classic->FindPlayer("C"), nullptr);
 }
 
 }  // namespace
