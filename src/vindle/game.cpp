@@ -77,7 +77,12 @@ void Game::route(std::vector<std::shared_ptr<GTouch>> newTouches, const platform
 
 platform::LoopError Game::Update(platform::Engine& e) {
     engine_ = &e;
-    if (!root_) root_ = controller_.Init(VindleController(this));
+    if (!root_) {
+        root_ = controller_.Init(VindleController(this));
+        // The first screen is made inside a tick, after the library laid out
+        // for it: lay it out now, so its first update and draw see the window.
+        if (screenW_ > 0) layoutRoot();
+    }
     auto fresh = gatherTouches(e.Input());
     inited_ = true;
     if (root_) route(std::move(fresh), e.Input());
@@ -103,9 +108,16 @@ void Game::Draw(platform::Engine& e, Image& screen) {
 
 std::pair<int, int> Game::Layout(platform::Engine& e, int outsideWidth, int outsideHeight) {
     const auto [w, h] = LogicalScreenSize(outsideWidth, outsideHeight, e.DeviceScaleFactor());
-    if (root_)
-        for (std::size_t i = 0; i < root_->childs.size(); ++i) layoutNode(*root_->childs[i], 0, 0, w - 1, h - 1);
+    screenW_ = w;
+    screenH_ = h;
+    layoutRoot();
     return {w, h};
+}
+
+void Game::layoutRoot() {
+    if (!root_) return;
+    for (std::size_t i = 0; i < root_->childs.size(); ++i)
+        layoutNode(*root_->childs[i], 0, 0, screenW_ - 1, screenH_ - 1);
 }
 
 void Game::SendOuterChars(bool ok, const std::string& text) {

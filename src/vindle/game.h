@@ -64,6 +64,8 @@ private:
     friend class VindleController;
     std::vector<std::shared_ptr<GTouch>> gatherTouches(const platform::InputState& in);
     void route(std::vector<std::shared_ptr<GTouch>> newTouches, const platform::InputState& in);
+    // Lays the root out over the logical screen of the last layout pass.
+    void layoutRoot();
 
     ControllerInterface& controller_;
     KeyboardCallback openKeyboard_;
@@ -75,6 +77,8 @@ private:
     std::string charsBuffer;
     bool cursorEnabled = true;
     platform::Engine* engine_ = nullptr;  // during a call from the library
+    // The logical screen of the last layout pass (0 x 0 before the first).
+    int screenW_ = 0, screenH_ = 0;
 };
 
 std::unique_ptr<Game> NewGame(ControllerInterface& controller, KeyboardCallback openKeyboard);

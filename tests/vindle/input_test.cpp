@@ -33,7 +33,7 @@ TEST_F(TwoOverlapping, PressInTheOverlapReachesOnlyTheOneAddedLater) {
     EXPECT_EQ(above->received[0].X(), 20);
     EXPECT_EQ(above->received[0].Y(), 20);
     EXPECT_EQ(above->received[0].Counter(), 0);
-    EXPECT_EQ(below->updates, 1);  // every visible component is updated each tick once laid out
+    EXPECT_EQ(below->updates, 2);  // every visible component is updated each tick, from the first
     // Only the top-most leaf under the cursor hears that the mouse is above it.
     EXPECT_TRUE(above->mouseAbove);
     EXPECT_FALSE(below->mouseAbove);

@@ -156,6 +156,37 @@ TEST(LayoutTest, NewRootIsFirstDrawnAfterTheNextTick) {
     EXPECT_EQ(leaf->draws, 1);
 }
 
+TEST(FrameLoopTest, FirstFrameShowsTheFirstScreenLaidOutAndUpdated) {
+    auto root = NewRoot(Blue);
+    auto leaf = std::make_shared<Probe>(Box(10, 20, 30, 30), Red);
+    root->AddLeaf(leaf);
+    Scene s(root);
+    s.Frame();
+    EXPECT_EQ(s.At(100, 100), Blue);
+    EXPECT_EQ(s.At(25, 35), Red);
+    EXPECT_EQ(leaf->availAtUpdates, (std::vector<std::pair<int, int>>{{320, 180}}));
+    EXPECT_EQ(leaf->draws, 1);
+}
+
+// Catching up, the window runs several ticks before it draws again; a window
+// resized during the first of them is laid out anew before the second.
+TEST(FrameLoopTest, EveryTickOfACatchUpFrameSeesTheCurrentWindow) {
+    auto root = NewRoot(Blue);
+    auto leaf = std::make_shared<Probe>(
+        NewBopt([](int w, int h) { return GeomBox{w - 1, h - 1, 10, 10}; }, RB, 0, std::nullopt, true), Red);
+    root->AddLeaf(leaf);
+    Scene s(root);
+    s.Frame();
+    int tick = 0;
+    s.controller.onUpdate = [&] {
+        if (++tick == 1) s.screen.Resize(640, 360);
+    };
+    s.screen.Frame(s.game, 3);
+    EXPECT_EQ(leaf->availAtUpdates,
+              (std::vector<std::pair<int, int>>{{320, 180}, {320, 180}, {640, 360}, {640, 360}}));
+    EXPECT_EQ(s.At(635, 355), Red);
+}
+
 TEST(LayoutTest, DeviceScaleGivesALogicalScreenInPhysicalPixels) {
     testing::Controller c(NewRoot(Blue));
     platform::Headless screen(500, 300, 2.0);
