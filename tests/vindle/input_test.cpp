@@ -200,14 +200,15 @@ TEST(OuterKeyboardTest, MessagesAreReadOnce) {
     Scene s(NewRoot(platform::White));
     s.Frame();
     VindleController vc = s.vc();
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 0}));
+    using Msg = std::pair<std::string, KeyboardMsg>;
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Nothing}));
     s.game.SendOuterChars(true, "abc");
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"abc", 1}));
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 0}));
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"abc", KeyboardMsg::Text}));
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Nothing}));
     s.game.SendOuterChars(true, "old");
     s.game.SendOuterChars(false, "");  // a later message overwrites an unread one
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 2}));
-    EXPECT_EQ(vc.IncomingMsg().second, 0);
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Closed}));
+    EXPECT_EQ(vc.IncomingMsg().second, KeyboardMsg::Nothing);
 }
 
 TEST(OuterKeyboardTest, OpenKeyboardReachesTheHostOnlyWhenThereIsOne) {

@@ -36,13 +36,37 @@ TEST(AnchorTest, BoxesHangFromTheirPointAsTheTableSays) {
     EXPECT_EQ(anchoredXYFloat(10, 10, MM, 4, 4), (std::pair{8.0, 8.0}));
     EXPECT_EQ(anchoredXYFloat(10, 10, RB, 4, 3), (std::pair{6.0, 7.0}));
     EXPECT_EQ(anchoredXYFloat(10, 10, LM, 5, 5), (std::pair{10.0, 7.5}));
-    try {
-        anchoredXY(0, 0, 9, 1, 1);
-        FAIL();
-    } catch (const ProgrammingError& e) {
-        EXPECT_STREQ(e.what(), "Dont know this anchor");
+}
+
+// An anchor is a closed set, but a value cast from a number can lie beyond it.
+TEST(AnchorTest, AValueBeyondTheNineIsRefusedWhereverItIsUsed) {
+    const Anchor nine = static_cast<Anchor>(9), far = static_cast<Anchor>(200);
+    platform::Headless screen(64, 64);
+    Image dst = Image::New(8, 8);
+    Image img = Image::New(1, 1);
+    const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+        {"integer placement", [&] { anchoredXY(0, 0, nine, 1, 1); }},
+        {"real placement", [&] { anchoredXYFloat(0, 0, far, 1, 1); }},
+        {"image drawing", [&] { Draw3(dst, img, 0, 0, nine, 1, 1); }},
+        {"layout pass",
+         [&] {
+             testing::Controller c(NewRoot(White));
+             Game g(c, nullptr);
+             screen.Frame(g);
+             c.next = NewRoot(White);
+             c.next->AddLeaf(std::make_shared<Probe>(Box(0, 0, 4, 4, far), Red));
+             screen.Frame(g);
+             screen.Frame(g);
+         }},
+    };
+    for (const auto& [where, use] : uses) {
+        try {
+            use();
+            ADD_FAILURE() << where << ": accepted";
+        } catch (const ProgrammingError& e) {
+            EXPECT_STREQ(e.what(), "Dont know this anchor") << where;
+        }
     }
-    EXPECT_THROW(anchoredXYFloat(0, 0, 200, 1, 1), ProgrammingError);
 }
 
 TEST(LogicalScreenTest, NeverLongerThanSixteenByNine) {

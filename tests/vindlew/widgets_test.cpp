@@ -65,7 +65,7 @@ TEST_F(ButtonScene, ClickNeedsPressAndReleaseOnTheButton) {
         Release();
         s->Frame();
         EXPECT_EQ(clicks, c.clicks) << c.name;
-        EXPECT_FALSE(button->touch.has_value()) << c.name;
+        EXPECT_FALSE(button->Pressed()) << c.name;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ButtonScene, DeactivatedButtonNeverClicksAndWorksAgainAfterReactivation) 
     MoveTo(120, 60);
     Press();
     button->SetActived(false);  // drops the press being followed
-    EXPECT_FALSE(button->touch.has_value());
+    EXPECT_FALSE(button->Pressed());
     Release();
     Press();
     Release();
@@ -139,7 +139,7 @@ TEST(CheckButtonTest, TogglesOnReleaseInsideAndHoverShowsOverTheOnLook) {
     s.screen.ReleaseMouse();
     s.Frame();
     EXPECT_TRUE(check->Value);
-    EXPECT_TRUE(check->Focused);
+    EXPECT_TRUE(check->Focused());
     EXPECT_EQ(s.At(20, 20), Grey1);  // on, but hovered
     s.screen.MoveMouse(200, 100);
     s.Frame();
