@@ -1,5 +1,6 @@
 // One frame of the UI framework (layout, one tick, draw) over a screen of 100
-// widgets at 1280 x 720 on the software renderer.
+// widgets at 1280 x 720 on the software renderer; and a frame that catches up
+// on three ticks.
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,8 @@ public:
     std::shared_ptr<vindlew::TextFieldGroup> group;
 };
 
-void BM_VindleFrame100Widgets(benchmark::State& state) {
+// Frames of `ticks` ticks each: one as a rule, more when the window catches up.
+void RunFrames(benchmark::State& state, int ticks) {
     platform::Headless screen(1280, 720);
     HundredWidgets app;
     vindle::Game game(app, nullptr);
@@ -100,10 +102,16 @@ void BM_VindleFrame100Widgets(benchmark::State& state) {
         // The cursor wanders over the widgets, so hover looks change.
         screen.MoveMouse((step * 37) % 1280, (step * 23) % 720);
         ++step;
-        screen.Frame(game);
+        screen.Frame(game, ticks);
     }
     benchmark::DoNotOptimize(screen.Pixel(640, 360));
 }
+
+void BM_VindleFrame100Widgets(benchmark::State& state) { RunFrames(state, 1); }
 BENCHMARK(BM_VindleFrame100Widgets)->Unit(benchmark::kMillisecond);
+
+// A frame in which the window catches up on three ticks, each laid out anew.
+void BM_VindleCatchUpFrame100Widgets(benchmark::State& state) { RunFrames(state, 3); }
+BENCHMARK(BM_VindleCatchUpFrame100Widgets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,6 +47,7 @@ void Headless::PumpEvents() {
 
 LoopError Headless::Tick(Game& g) {
     PumpEvents();
+    Layout(g);
     input_.StartTick();
     ++ticks_;
     return g.Update(*this);
@@ -57,11 +58,11 @@ void Headless::Draw(Game& g) {
     g.Draw(*this, screen_);
 }
 
-LoopError Headless::Frame(Game& g) {
-    Layout(g);
-    LoopError err = Tick(g);
+LoopError Headless::Frame(Game& g, int ticks) {
+    for (int i = 0; i < ticks; ++i)
+        if (LoopError err = Tick(g)) return err;
     Draw(g);
-    return err;
+    return std::nullopt;
 }
 
 namespace {

@@ -30,10 +30,12 @@ public:
     void Quit() override { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
-    // One frame as the window runs it: layout, one tick, draw.
-    LoopError Frame(Game& g);
+    // One frame as the window runs it: one tick, then a draw. With more ticks,
+    // the frame in which the window catches up on ticks it fell behind by.
+    LoopError Frame(Game& g, int ticks = 1);
     void Layout(Game& g);
-    // Takes the events that arrived and runs one Update.
+    // One tick as the window runs it: takes the events that arrived, lays the
+    // game out for the screen as it is now, runs one Update.
     LoopError Tick(Game& g);
     // Draws a frame into the screen.
     void Draw(Game& g);

@@ -54,14 +54,18 @@ public:
         auto statsStart = Clock::now();
         int statTicks = 0, statFrames = 0;
         bool shot = false;
+        // The first events already need a screen to land on.
+        LayoutScreen(g);
         while (!quit_) {
-            LayoutScreen(g);
             // Catch up on missed ticks without drawing in between, but never
             // run ahead of the clock; after a long stall, skip rather than race.
             auto now = Clock::now();
             if (now - next > tick * 10) next = now - tick;
             while (next <= now && !quit_) {
+                // Every tick sees the tree laid out for the window as it is
+                // after its events, even when the tick before switched screens.
                 PumpEvents();
+                LayoutScreen(g);
                 input_.StartTick();
                 ++ticks_;
                 ++statTicks;

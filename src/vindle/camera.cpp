@@ -5,8 +5,8 @@
 namespace zarvok::vindle {
 
 std::pair<double, double> Camera::GameToPixels1(double x, double y) const {
-    const double ax = pixels.X - game.X * zoom, ay = pixels.Y - game.Y * zoom;
-    return {x * zoom + ax, y * zoom + ay};
+    const double ax = pixels_.X - game_.X * zoom_, ay = pixels_.Y - game_.Y * zoom_;
+    return {x * zoom_ + ax, y * zoom_ + ay};
 }
 
 VecF Camera::GameToPixels2(VecF v) const {
@@ -15,8 +15,8 @@ VecF Camera::GameToPixels2(VecF v) const {
 }
 
 std::pair<double, double> Camera::PixelsToGame1(double x, double y) const {
-    const double ax = pixels.X - game.X * zoom, ay = pixels.Y - game.Y * zoom;
-    return {(x - ax) / zoom, (y - ay) / zoom};
+    const double ax = pixels_.X - game_.X * zoom_, ay = pixels_.Y - game_.Y * zoom_;
+    return {(x - ax) / zoom_, (y - ay) / zoom_};
 }
 
 VecF Camera::PixelsToGame2(VecF v) const {
@@ -25,30 +25,32 @@ VecF Camera::PixelsToGame2(VecF v) const {
 }
 
 void Camera::Jump(VecF gamePoint, VecF pixelPoint) {
-    game = gamePoint;
-    pixels = pixelPoint;
+    game_ = gamePoint;
+    pixels_ = pixelPoint;
 }
 
 void Camera::Move(VecF firstGame, VecF currentPixels) { Jump(firstGame, currentPixels); }
 
 void Camera::Zoom(double factor) {
-    if (w != 0 && h != 0) {
-        const VecF centre{w * 0.5, h * 0.5};
-        game = PixelsToGame2(centre);
-        pixels = centre;
+    if (w_ != 0 && h_ != 0) {
+        const VecF centre{w_ * 0.5, h_ * 0.5};
+        game_ = PixelsToGame2(centre);
+        pixels_ = centre;
     }
-    zoom *= factor;
+    zoom_ *= factor;
 }
 
-void Camera::SetOutDim(const platform::Image& dst) {
-    w = dst.Width();
-    h = dst.Height();
+void Camera::SetOutDim(const platform::Image& dst) { SetOutDim(dst.Width(), dst.Height()); }
+
+void Camera::SetOutDim(int w, int h) {
+    w_ = w;
+    h_ = h;
 }
 
 platform::DrawImageOptions Camera::Dio(const platform::Image& img, double x, double y, Anchor anchor, double gw,
                                        double gh, double r) const {
     const auto [px, py] = GameToPixels1(x, y);
-    return vindle::Dio(img, px, py, anchor, gw * zoom, gh * zoom, r);
+    return vindle::Dio(img, px, py, anchor, gw * zoom_, gh * zoom_, r);
 }
 
 void Camera::Draw(platform::Image& dst, const platform::Image& img, double x, double y, Anchor anchor, double gw,
@@ -59,14 +61,14 @@ void Camera::Draw(platform::Image& dst, const platform::Image& img, double x, do
 
 Camera NewCamera(VecF game, VecF pixels, double zoom) { return Camera(game, pixels, zoom); }
 
-CameraTouch::CameraTouch(Camera& cam, LTouch touch) : c(&cam), lt(std::move(touch)) {
-    const auto [x, y] = c->PixelsToGame1(lt.X(), lt.Y());
-    initTouch = {x, y};
+CameraTouch::CameraTouch(Camera& cam, LTouch touch) : c_(&cam), lt_(std::move(touch)) {
+    const auto [x, y] = c_->PixelsToGame1(lt_.X(), lt_.Y());
+    initTouch_ = {x, y};
 }
 
 bool CameraTouch::Update() {
-    if (lt.Released()) return false;
-    c->Move(initTouch, lt.VecF());
+    if (lt_.Released()) return false;
+    c_->Move(initTouch_, lt_.VecF());
     return true;
 }
 

@@ -13,15 +13,21 @@ using utils::VecF;
 // the game point `game` is shown at `pixels`.
 class Camera {
 public:
-    Camera(VecF game, VecF pixels, double zoom) : game(game), pixels(pixels), zoom(zoom) {}
+    Camera(VecF game, VecF pixels, double zoom) : game_(game), pixels_(pixels), zoom_(zoom) {}
 
     std::pair<double, double> GameToPixels1(double x, double y) const;
     VecF GameToPixels2(VecF v) const;
     std::pair<double, double> PixelsToGame1(double x, double y) const;
     VecF PixelsToGame2(VecF v) const;
-    double GameToPixelsSize(double s) const { return s * zoom; }
-    double PixelsToGameSize(double s) const { return s / zoom; }
-    double GetZoom() const { return zoom; }
+    double GameToPixelsSize(double s) const { return s * zoom_; }
+    double PixelsToGameSize(double s) const { return s / zoom_; }
+    double GetZoom() const { return zoom_; }
+    // The anchor pair: the game point shown at the pixel.
+    VecF GamePoint() const { return game_; }
+    VecF PixelPoint() const { return pixels_; }
+    // Size of the last destination (0 x 0 until it is known).
+    int OutW() const { return w_; }
+    int OutH() const { return h_; }
     // Shows gamePoint at pixelPoint, zoom unchanged.
     void Jump(VecF gamePoint, VecF pixelPoint);
     void Move(VecF firstGame, VecF currentPixels);
@@ -29,16 +35,18 @@ public:
     // anchor pair before the camera has drawn).
     void Zoom(double factor);
     void SetOutDim(const platform::Image& dst);
+    void SetOutDim(int w, int h);
     platform::DrawImageOptions Dio(const platform::Image& img, double x, double y, Anchor anchor, double w, double h,
                                    double r) const;
     void Draw(platform::Image& dst, const platform::Image& img, double x, double y, Anchor anchor, double w,
               double h, double r);
 
-    VecF game;
-    VecF pixels;
-    double zoom;
-    int w = 0;
-    int h = 0;
+private:
+    VecF game_;
+    VecF pixels_;
+    double zoom_;
+    int w_ = 0;
+    int h_ = 0;
 };
 
 Camera NewCamera(VecF game, VecF pixels, double zoom);
@@ -49,10 +57,13 @@ public:
     CameraTouch(Camera& c, LTouch lt);
     // False once the touch is released (the camera stays where the drag left it).
     bool Update();
+    // The game point that was under the touch when the drag began.
+    VecF InitTouch() const { return initTouch_; }
 
-    Camera* c;
-    VecF initTouch;
-    LTouch lt;
+private:
+    Camera* c_;
+    VecF initTouch_;
+    LTouch lt_;
 };
 
 }  // namespace zarvok::vindle

@@ -66,21 +66,20 @@ std::vector<std::shared_ptr<GTouch>> Game::gatherTouches(const platform::InputSt
     return fresh;
 }
 
-void Game::route(std::vector<std::shared_ptr<GTouch>> newTouches, const platform::InputState& in) {
-    if (!newTouches.empty()) {
-        clearFocus(root_->childs);
-        newTouches.front()->focusingTouch = true;
-    }
-    const auto [cx, cy] = in.CursorPosition();
-    distribute(root_->childs, std::move(newTouches), cursorEnabled, cx, cy);
-}
-
 platform::LoopError Game::Update(platform::Engine& e) {
     engine_ = &e;
-    if (!root_) root_ = controller_.Init(VindleController(this));
+    if (!root_) {
+        root_ = controller_.Init(VindleController(this));
+        // The first screen is made inside a tick, after the library laid out
+        // for it: lay it out now, so its first update and draw see the window.
+        if (screenW_ > 0) layoutRoot();
+    }
     auto fresh = gatherTouches(e.Input());
     inited_ = true;
-    if (root_) route(std::move(fresh), e.Input());
+    if (root_) {
+        const auto [cx, cy] = e.Input().CursorPosition();
+        root_->Route(std::move(fresh), cursorEnabled, cx, cy);
+    }
     if (auto next = controller_.Update()) {
         root_ = std::move(next);
         inited_ = false;
@@ -95,7 +94,7 @@ void Game::Draw(platform::Engine& e, Image& screen) {
         return;
     }
     screen.Fill(root_->color);
-    for (std::size_t i = 0; i < root_->childs.size(); ++i) drawNode(*root_->childs[i], screen);
+    root_->DrawChildren(screen);
     char line[64];
     std::snprintf(line, sizeof line, "TPS: %0.2f | FPS: %0.2f", e.ActualTPS(), e.ActualFPS());
     platform::DebugPrintAt(screen, line, 0, 0);
@@ -103,53 +102,54 @@ void Game::Draw(platform::Engine& e, Image& screen) {
 
 std::pair<int, int> Game::Layout(platform::Engine& e, int outsideWidth, int outsideHeight) {
     const auto [w, h] = LogicalScreenSize(outsideWidth, outsideHeight, e.DeviceScaleFactor());
-    if (root_)
-        for (std::size_t i = 0; i < root_->childs.size(); ++i) layoutNode(*root_->childs[i], 0, 0, w - 1, h - 1);
+    screenW_ = w;
+    screenH_ = h;
+    layoutRoot();
     return {w, h};
+}
+
+void Game::layoutRoot() {
+    if (root_) root_->LayOut(screenW_, screenH_);
 }
 
 void Game::SendOuterChars(bool ok, const std::string& text) {
     if (ok) {
         charsBuffer = text;
-        incomingMsg = 1;
+        incomingMsg = KeyboardMsg::Text;
     } else {
-        incomingMsg = 2;
+        incomingMsg = KeyboardMsg::Closed;
     }
 }
 
 void VindleController::SetFocused(std::nullptr_t) {
-    if (game_->root_) clearFocus(game_->root_->childs);
+    if (game_->root_) game_->root_->ClearFocus();
 }
 
 void VindleController::SetFocused(const LeafInterface* target) {
-    SetFocused(nullptr);
-    if (!target || !game_->root_) return;
-    for (auto& c : game_->root_->childs) markFocused(*c, target, nullptr);
+    if (game_->root_) game_->root_->Focus(target, nullptr);
 }
 
 void VindleController::SetFocused(const Layout* target) {
-    SetFocused(nullptr);
-    if (!target || !game_->root_) return;
-    for (auto& c : game_->root_->childs) markFocused(*c, nullptr, target);
+    if (game_->root_) game_->root_->Focus(nullptr, target);
 }
 
 void VindleController::OpenKeyboard(const std::string& text, bool password) {
     if (game_->openKeyboard_) game_->openKeyboard_(text, password);
 }
 
-std::pair<std::string, std::uint8_t> VindleController::IncomingMsg() {
+std::pair<std::string, KeyboardMsg> VindleController::IncomingMsg() {
     switch (game_->incomingMsg) {
-        case 0:
-            return {"", 0};
-        case 1: {
+        case KeyboardMsg::Nothing:
+            return {"", KeyboardMsg::Nothing};
+        case KeyboardMsg::Text: {
             std::string text = std::move(game_->charsBuffer);
             game_->charsBuffer.clear();
-            game_->incomingMsg = 0;
-            return {text, 1};
+            game_->incomingMsg = KeyboardMsg::Nothing;
+            return {text, KeyboardMsg::Text};
         }
-        case 2:
-            game_->incomingMsg = 0;
-            return {"", 2};
+        case KeyboardMsg::Closed:
+            game_->incomingMsg = KeyboardMsg::Nothing;
+            return {"", KeyboardMsg::Closed};
         default:
             throw ProgrammingError("not an option");
     }

@@ -24,6 +24,10 @@ public:
     virtual std::shared_ptr<Root> Update() = 0;
 };
 
+// What the outer keyboard left for the program: nothing, text, or closed
+// without text.
+enum class KeyboardMsg : std::uint8_t { Nothing = 0, Text = 1, Closed = 2 };
+
 // The application's handle on the framework; copies refer to the same game.
 class VindleController {
 public:
@@ -33,8 +37,8 @@ public:
     void SetFocused(const Layout* target);
     void SetFocused(std::nullptr_t);
     void OpenKeyboard(const std::string& text, bool password);
-    // (text, kind): 0 nothing, 1 text arrived, 2 keyboard closed without text.
-    std::pair<std::string, std::uint8_t> IncomingMsg();
+    // Takes the message; the text comes only with KeyboardMsg::Text.
+    std::pair<std::string, KeyboardMsg> IncomingMsg();
     // The library's input of the current tick (typed characters, keys).
     const platform::InputState& Keys() const;
 
@@ -63,7 +67,8 @@ public:
 private:
     friend class VindleController;
     std::vector<std::shared_ptr<GTouch>> gatherTouches(const platform::InputState& in);
-    void route(std::vector<std::shared_ptr<GTouch>> newTouches, const platform::InputState& in);
+    // Lays the root out over the logical screen of the last layout pass.
+    void layoutRoot();
 
     ControllerInterface& controller_;
     KeyboardCallback openKeyboard_;
@@ -71,10 +76,12 @@ private:
     bool inited_ = false;
     std::shared_ptr<GTouch> mouse;
     std::vector<std::pair<platform::TouchID, std::shared_ptr<GTouch>>> touches;
-    std::uint8_t incomingMsg = 0;
+    KeyboardMsg incomingMsg = KeyboardMsg::Nothing;
     std::string charsBuffer;
     bool cursorEnabled = true;
     platform::Engine* engine_ = nullptr;  // during a call from the library
+    // The logical screen of the last layout pass (0 x 0 before the first).
+    int screenW_ = 0, screenH_ = 0;
 };
 
 std::unique_ptr<Game> NewGame(ControllerInterface& controller, KeyboardCallback openKeyboard);

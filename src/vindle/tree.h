@@ -92,45 +92,57 @@ struct component {
 };
 
 using Children = std::vector<std::shared_ptr<component>>;
+struct TreeWalk;
 
-// A container; earlier children lie below later ones.
+// A container; earlier children lie below later ones. Children are added
+// through AddLeaf and AddLayout only (which also tie a container to its node).
 class Layout {
 public:
-    explicit Layout(std::shared_ptr<Layouter> l) : layouter(std::move(l)) {}
+    explicit Layout(std::shared_ptr<Layouter> l) : layouter_(std::move(l)) {}
     void AddLeaf(std::shared_ptr<LeafInterface> leaf);
     void AddLayout(std::shared_ptr<Layout> layout);
     bool IsMeOrMyDescandantFocused() const;
+    const Children& Childs() const { return childs_; }
+    // The geometry of the last layout pass.
+    const Opt& LastOpt() const { return opt_; }
 
-    Children childs;
-    Opt opt;
-    std::shared_ptr<vindle::Layouter> layouter;
-    std::weak_ptr<component> you;
+private:
+    friend struct TreeWalk;
+    Children childs_;
+    Opt opt_;
+    std::shared_ptr<vindle::Layouter> layouter_;
+    std::weak_ptr<component> you_;
 };
 
 std::shared_ptr<Layout> NewLayout(std::shared_ptr<Layouter> layouter);
 // Convenience: a container whose geometry is this Bopt.
 std::shared_ptr<Layout> NewLayout(Bopt bopt);
 
+// The whole screen: its background colour and the components on it. The Game
+// of vindle runs the tree's passes through it.
 class Root {
 public:
     explicit Root(platform::Color c) : color(c) {}
     void AddLeaf(std::shared_ptr<LeafInterface> leaf);
     void AddLayout(std::shared_ptr<Layout> layout);
+    const Children& Childs() const { return childs_; }
+
+    // Every child gets the whole logical screen of w x h pixels.
+    void LayOut(int w, int h);
+    void DrawChildren(Image& screen);
+    // Routes this tick's new touches (the first of them moves focus) and
+    // updates every visible component.
+    void Route(std::vector<std::shared_ptr<GTouch>> newTouches, bool mouseFlag, int cursorX, int cursorY);
+    void ClearFocus();
+    // Focuses the node holding the target and every container on the way.
+    void Focus(const LeafInterface* leafTarget, const Layout* layoutTarget);
 
     platform::Color color;
-    Children childs;
+
+private:
+    Children childs_;
 };
 
 std::shared_ptr<Root> NewRoot(platform::Color fillColor);
-
-// --- the tree's passes, used by the Game of vindle ---
-void layoutNode(component& c, int x1, int y1, int x2, int y2);
-void drawNode(component& c, Image& dst);
-void clearFocus(Children& nodes);
-// Routes touches over siblings (top-most first) and updates every visible one.
-void distribute(Children& nodes, std::vector<std::shared_ptr<GTouch>> touches, bool mouseFlag, int cursorX,
-                int cursorY);
-// Marks the node holding target (and every container on the way); false if absent.
-bool markFocused(component& c, const void* leafTarget, const Layout* layoutTarget);
 
 }  // namespace zarvok::vindle

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "vindle/tree.h"
 #include "vindlew/fonter.h"
+#include "vindlew/press.h"
 
 namespace zarvok::vindlew {
 
@@ -16,33 +17,47 @@ using vindle::LTouch;
 using vindle::Opt;
 using Action = std::function<void()>;
 
-// Kinds of button face.
-inline constexpr int ImageKind = 0;
-inline constexpr int TextKind = 1;
+// What a button shows: its image stretched over it, or its text centred.
+enum class ButtonKind : std::uint8_t { Image = 0, Text = 1 };
+
+// The face of a button or check button: its image stretched over it, or its
+// text centred in black with a font that follows the button's size.
+class ButtonFace {
+public:
+    ButtonFace(ButtonKind kind, Image image, std::shared_ptr<Fonter> fonter)
+        : kind_(kind), image_(std::move(image)), fonter_(std::move(fonter)) {}
+    ButtonKind Kind() const { return kind_; }
+    // Sizes the font for dst; first thing in a draw.
+    void Fit(const Image& dst) const;
+    void Draw(Image& dst, const std::string& text) const;
+
+private:
+    ButtonKind kind_;
+    Image image_;
+    std::shared_ptr<Fonter> fonter_;
+};
 
 // Clicks when a press that began on it is released on it.
-class Button : public vindle::LeafInterface {
+class Button : public PressWidget {
 public:
-    Button(vindle::Bopt b, Action clicked, int kind, Image image, std::string text, std::shared_ptr<Fonter> fonter)
-        : Bopt(std::move(b)), clicked(std::move(clicked)), t(kind), image(std::move(image)), Text(std::move(text)),
-          fonter(std::move(fonter)) {}
+    Button(vindle::Bopt b, Action clicked, ButtonKind kind, Image image, std::string text,
+           std::shared_ptr<Fonter> fonter)
+        : PressWidget(std::move(b)), clicked(std::move(clicked)), Text(std::move(text)),
+          face_(kind, std::move(image), std::move(fonter)) {}
 
     void Draw(Image& dst) override;
-    Opt Layout(int w, int h) override { return Bopt.Layout(w, h); }
     void Update(const Input& in) override;
     // Deactivating drops the press being followed and ignores input until reactivated.
     void SetActived(bool a);
-    bool Activated() const { return activated; }
+    bool Activated() const { return activated_; }
+    ButtonKind Kind() const { return face_.Kind(); }
 
-    vindle::Bopt Bopt;
     Action clicked;
-    bool activated = true;
-    bool isMouseAbove = false;
-    int t;
-    Image image;
-    std::string Text;
-    std::shared_ptr<Fonter> fonter;
-    std::optional<LTouch> touch;
+    std::string Text;  // shown by the text kind
+
+private:
+    bool activated_ = true;
+    ButtonFace face_;
 };
 
 std::shared_ptr<Button> NewImageButton(Image image, Action clicked, vindle::Bopt bopt);
@@ -50,44 +65,41 @@ std::shared_ptr<Button> NewTextButton(std::string text, std::shared_ptr<Fonter> 
                                       vindle::Bopt bopt);
 
 // Toggles Value when a press that began on it is released on it.
-class CheckButton : public vindle::LeafInterface {
+class CheckButton : public PressWidget {
 public:
-    CheckButton(vindle::Bopt b, int kind, Image image, std::string text, std::shared_ptr<Fonter> fonter)
-        : Bopt(std::move(b)), t(kind), image(std::move(image)), Text(std::move(text)), fonter(std::move(fonter)) {}
+    CheckButton(vindle::Bopt b, ButtonKind kind, Image image, std::string text, std::shared_ptr<Fonter> fonter)
+        : PressWidget(std::move(b)), Text(std::move(text)), face_(kind, std::move(image), std::move(fonter)) {}
 
     void Draw(Image& dst) override;
-    Opt Layout(int w, int h) override { return Bopt.Layout(w, h); }
     void Update(const Input& in) override;
+    // The focus flag as its last update saw it.
+    bool Focused() const { return focused_; }
 
     bool Value = false;
-    bool Focused = false;
-    vindle::Bopt Bopt;
-    bool isMouseAbove = false;
-    std::optional<LTouch> touch;
-    int t;
-    Image image;
-    std::string Text;
-    std::shared_ptr<Fonter> fonter;
+    std::string Text;  // shown by the text kind
+
+private:
+    bool focused_ = false;
+    ButtonFace face_;
 };
 
 std::shared_ptr<CheckButton> NewCheckImageButton(Image image, vindle::Bopt bopt);
 
 // Acts on press and again on release, wherever the release happens.
-class HoldButton : public vindle::LeafInterface {
+class HoldButton : public PressWidget {
 public:
     HoldButton(Image image, Action clicked, Action released, vindle::Bopt b)
-        : clicked(std::move(clicked)), released(std::move(released)), image(std::move(image)), Bopt(std::move(b)) {}
+        : PressWidget(std::move(b)), clicked(std::move(clicked)), released(std::move(released)),
+          image_(std::move(image)) {}
 
     void Draw(Image& dst) override;
-    Opt Layout(int w, int h) override { return Bopt.Layout(w, h); }
     void Update(const Input& in) override;
 
     Action clicked;
     Action released;
-    bool isMouseAbove = false;
-    Image image;
-    vindle::Bopt Bopt;
-    std::optional<LTouch> touch;
+
+private:
+    Image image_;
 };
 
 std::shared_ptr<HoldButton> NewHoldButton(Image image, Action clicked, Action released, vindle::Bopt bopt);

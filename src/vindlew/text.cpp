@@ -14,11 +14,11 @@ std::shared_ptr<Text> NewText(std::string txt, std::shared_ptr<Fonter> fonter, v
 
 void Text::Draw(vindle::Image& dst) {
     fonter->Update(dst.Width(), dst.Height());
-    static constexpr double fractions[9][2] = {{0, 0},   {0, 0.5},   {0, 1},   {0.5, 0}, {0.5, 0.5},
-                                               {0.5, 1}, {1, 0},     {1, 0.5}, {1, 1}};
-    if (anchor > vindle::RB) (void)vindle::anchoredXY(0, 0, anchor, 0, 0);  // fails with the anchor's text
-    const int x = static_cast<int>(fractions[anchor][0] * dst.Width());
-    const int y = static_cast<int>(fractions[anchor][1] * dst.Height());
+    // The anchor's point of the area: left, centre or right by 0, 1/2 or 1 of
+    // its width, and the same down its height.
+    const auto [horizontal, vertical] = vindle::anchorParts(anchor);
+    const int x = static_cast<int>(horizontal * 0.5 * dst.Width());
+    const int y = static_cast<int>(vertical * 0.5 * dst.Height());
     fonter->Text(dst, Content, x, y, anchor, sx, sy, Color);
 }
 

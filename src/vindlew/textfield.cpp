@@ -100,10 +100,10 @@ void TextFieldGroup::Update() {
     }
     if (keys.IsKeyJustPressed(platform::Key::Backspace) && !field.Text.empty()) field.Text.pop_back();
     const auto [text, kind] = vindleCon.IncomingMsg();
-    if (kind == 1) {
+    if (kind == vindle::KeyboardMsg::Text) {
         field.Text = PrintableASCII(DecodeUtf8(text));
         vindleCon.SetFocused(nullptr);
-    } else if (kind == 2) {
+    } else if (kind == vindle::KeyboardMsg::Closed) {
         vindleCon.SetFocused(nullptr);
     }
 }

@@ -21,8 +21,7 @@ TEST(CameraTest, ConvertsBetweenGameUnitsAndPixels) {
 
 TEST(CameraTest, ZoomKeepsTheCentreOfTheLastDestination) {
     Camera c = NewCamera({3, 7}, {40, 10}, 1.5);
-    c.w = 200;
-    c.h = 100;
+    c.SetOutDim(200, 100);
     const VecF centre = c.PixelsToGame2({100, 50});
     c.Zoom(1.1);
     const VecF after = c.GameToPixels2(centre);
@@ -47,8 +46,8 @@ TEST(CameraTest, DrawRemembersTheDestinationSize) {
     img.Fill(platform::Black);
     Camera c = NewCamera({0, 0}, {0, 0}, 4);
     c.Draw(area, img, 2, 2, LT, 1, 1, 0);  // pixels 8..12 of the area
-    EXPECT_EQ(c.w, 40);
-    EXPECT_EQ(c.h, 30);
+    EXPECT_EQ(c.OutW(), 40);
+    EXPECT_EQ(c.OutH(), 30);
     EXPECT_EQ(dst.At(8 + 9, 8 + 9), platform::Black);
     EXPECT_EQ(dst.At(8 + 7, 8 + 9), platform::White);
     EXPECT_EQ(dst.At(8 + 13, 8 + 9), platform::White);

@@ -32,6 +32,7 @@ public:
     }
     void Update(const Input& in) override {
         ++updates;
+        availAtUpdates.push_back(lastAvail);
         mouseAbove = in.IsMouseAbove();
         focused = in.IsFocused();
         for (auto& t : in.Touches()) received.push_back(t);
@@ -44,6 +45,7 @@ public:
     bool mouseAbove = false;
     bool focused = false;
     std::pair<int, int> lastAvail{0, 0};
+    std::vector<std::pair<int, int>> availAtUpdates;  // the layout each update saw
     std::vector<LTouch> received;
 };
 

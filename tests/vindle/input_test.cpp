@@ -33,7 +33,7 @@ TEST_F(TwoOverlapping, PressInTheOverlapReachesOnlyTheOneAddedLater) {
     EXPECT_EQ(above->received[0].X(), 20);
     EXPECT_EQ(above->received[0].Y(), 20);
     EXPECT_EQ(above->received[0].Counter(), 0);
-    EXPECT_EQ(below->updates, 1);  // every visible component is updated each tick once laid out
+    EXPECT_EQ(below->updates, 2);  // every visible component is updated each tick, from the first
     // Only the top-most leaf under the cursor hears that the mouse is above it.
     EXPECT_TRUE(above->mouseAbove);
     EXPECT_FALSE(below->mouseAbove);
@@ -200,14 +200,15 @@ TEST(OuterKeyboardTest, MessagesAreReadOnce) {
     Scene s(NewRoot(platform::White));
     s.Frame();
     VindleController vc = s.vc();
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 0}));
+    using Msg = std::pair<std::string, KeyboardMsg>;
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Nothing}));
     s.game.SendOuterChars(true, "abc");
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"abc", 1}));
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 0}));
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"abc", KeyboardMsg::Text}));
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Nothing}));
     s.game.SendOuterChars(true, "old");
     s.game.SendOuterChars(false, "");  // a later message overwrites an unread one
-    EXPECT_EQ(vc.IncomingMsg(), (std::pair<std::string, std::uint8_t>{"", 2}));
-    EXPECT_EQ(vc.IncomingMsg().second, 0);
+    EXPECT_EQ(vc.IncomingMsg(), (Msg{"", KeyboardMsg::Closed}));
+    EXPECT_EQ(vc.IncomingMsg().second, KeyboardMsg::Nothing);
 }
 
 TEST(OuterKeyboardTest, OpenKeyboardReachesTheHostOnlyWhenThereIsOne) {

@@ -36,13 +36,37 @@ TEST(AnchorTest, BoxesHangFromTheirPointAsTheTableSays) {
     EXPECT_EQ(anchoredXYFloat(10, 10, MM, 4, 4), (std::pair{8.0, 8.0}));
     EXPECT_EQ(anchoredXYFloat(10, 10, RB, 4, 3), (std::pair{6.0, 7.0}));
     EXPECT_EQ(anchoredXYFloat(10, 10, LM, 5, 5), (std::pair{10.0, 7.5}));
-    try {
-        anchoredXY(0, 0, 9, 1, 1);
-        FAIL();
-    } catch (const ProgrammingError& e) {
-        EXPECT_STREQ(e.what(), "Dont know this anchor");
+}
+
+// An anchor is a closed set, but a value cast from a number can lie beyond it.
+TEST(AnchorTest, AValueBeyondTheNineIsRefusedWhereverItIsUsed) {
+    const Anchor nine = static_cast<Anchor>(9), far = static_cast<Anchor>(200);
+    platform::Headless screen(64, 64);
+    Image dst = Image::New(8, 8);
+    Image img = Image::New(1, 1);
+    const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+        {"integer placement", [&] { anchoredXY(0, 0, nine, 1, 1); }},
+        {"real placement", [&] { anchoredXYFloat(0, 0, far, 1, 1); }},
+        {"image drawing", [&] { Draw3(dst, img, 0, 0, nine, 1, 1); }},
+        {"layout pass",
+         [&] {
+             testing::Controller c(NewRoot(White));
+             Game g(c, nullptr);
+             screen.Frame(g);
+             c.next = NewRoot(White);
+             c.next->AddLeaf(std::make_shared<Probe>(Box(0, 0, 4, 4, far), Red));
+             screen.Frame(g);
+             screen.Frame(g);
+         }},
+    };
+    for (const auto& [where, use] : uses) {
+        try {
+            use();
+            ADD_FAILURE() << where << ": accepted";
+        } catch (const ProgrammingError& e) {
+            EXPECT_STREQ(e.what(), "Dont know this anchor") << where;
+        }
     }
-    EXPECT_THROW(anchoredXYFloat(0, 0, 200, 1, 1), ProgrammingError);
 }
 
 TEST(LogicalScreenTest, NeverLongerThanSixteenByNine) {
@@ -154,6 +178,37 @@ TEST(LayoutTest, NewRootIsFirstDrawnAfterTheNextTick) {
     EXPECT_EQ(s.At(5, 105), Red);
     EXPECT_EQ(leaf->updates, 1);
     EXPECT_EQ(leaf->draws, 1);
+}
+
+TEST(FrameLoopTest, FirstFrameShowsTheFirstScreenLaidOutAndUpdated) {
+    auto root = NewRoot(Blue);
+    auto leaf = std::make_shared<Probe>(Box(10, 20, 30, 30), Red);
+    root->AddLeaf(leaf);
+    Scene s(root);
+    s.Frame();
+    EXPECT_EQ(s.At(100, 100), Blue);
+    EXPECT_EQ(s.At(25, 35), Red);
+    EXPECT_EQ(leaf->availAtUpdates, (std::vector<std::pair<int, int>>{{320, 180}}));
+    EXPECT_EQ(leaf->draws, 1);
+}
+
+// Catching up, the window runs several ticks before it draws again; a window
+// resized during the first of them is laid out anew before the second.
+TEST(FrameLoopTest, EveryTickOfACatchUpFrameSeesTheCurrentWindow) {
+    auto root = NewRoot(Blue);
+    auto leaf = std::make_shared<Probe>(
+        NewBopt([](int w, int h) { return GeomBox{w - 1, h - 1, 10, 10}; }, RB, 0, std::nullopt, true), Red);
+    root->AddLeaf(leaf);
+    Scene s(root);
+    s.Frame();
+    int tick = 0;
+    s.controller.onUpdate = [&] {
+        if (++tick == 1) s.screen.Resize(640, 360);
+    };
+    s.screen.Frame(s.game, 3);
+    EXPECT_EQ(leaf->availAtUpdates,
+              (std::vector<std::pair<int, int>>{{320, 180}, {320, 180}, {640, 360}, {640, 360}}));
+    EXPECT_EQ(s.At(635, 355), Red);
 }
 
 TEST(LayoutTest, DeviceScaleGivesALogicalScreenInPhysicalPixels) {

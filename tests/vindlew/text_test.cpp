@@ -95,6 +95,14 @@ TEST(TextWidgetTest, AnchorPicksThePointOfItsArea) {
     text->sx = -1;
     s.Frame();
     EXPECT_LT(s.At(minX - 20 + 1, (minY + maxY) / 2).R + s.At(minX - 20 + 3, (minY + maxY) / 2).R, 2 * 255);
+    // An anchor cast from a number beyond the nine stops the drawing.
+    text->anchor = static_cast<vindle::Anchor>(9);
+    try {
+        s.Frame();
+        ADD_FAILURE() << "drawn";
+    } catch (const ProgrammingError& e) {
+        EXPECT_STREQ(e.what(), "Dont know this anchor");
+    }
 }
 
 TEST(DynamicTextTest, HeightFollowsTheWrappedContent) {
@@ -179,7 +187,7 @@ TEST_F(FormTest, PressingAFieldActivatesItAndTypingKeepsPrintableASCIIOnly) {
     EXPECT_EQ(form.name->Text, "");  // nothing is active
     Click(10, 10);
     EXPECT_EQ(form.group->active, 0);
-    EXPECT_TRUE(form.root->childs[0]->isMeOrMyDescendantFocused);  // the panel around it
+    EXPECT_TRUE(form.root->Childs()[0]->isMeOrMyDescendantFocused);  // the panel around it
     screen.Type("Ab 1~");
     screen.Type("\xC3\xA9\t");  // an accented letter and a tab character
     Frame();

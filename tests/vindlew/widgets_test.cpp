@@ -65,7 +65,7 @@ TEST_F(ButtonScene, ClickNeedsPressAndReleaseOnTheButton) {
         Release();
         s->Frame();
         EXPECT_EQ(clicks, c.clicks) << c.name;
-        EXPECT_FALSE(button->touch.has_value()) << c.name;
+        EXPECT_FALSE(button->Pressed()) << c.name;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ButtonScene, DeactivatedButtonNeverClicksAndWorksAgainAfterReactivation) 
     MoveTo(120, 60);
     Press();
     button->SetActived(false);  // drops the press being followed
-    EXPECT_FALSE(button->touch.has_value());
+    EXPECT_FALSE(button->Pressed());
     Release();
     Press();
     Release();
@@ -98,6 +98,30 @@ TEST_F(ButtonScene, DeactivatedButtonNeverClicksAndWorksAgainAfterReactivation) 
     button->SetActived(true);
     Press();
     Release();
+    EXPECT_EQ(clicks, 1);
+}
+
+// Under load the window runs several ticks in one frame. A screen switched in
+// the first of them is laid out before the second, so a press there is not lost.
+TEST(FrameLoopTest, PressInACatchUpFrameReachesTheScreenSwitchedToEarlierInIt) {
+    auto first = vindle::NewRoot(platform::White);
+    Scene s(first);
+    s.Frame();
+    int clicks = 0;
+    auto second = vindle::NewRoot(platform::White);
+    auto button = NewImageButton(Picture(Clear), [&] { ++clicks; }, Box(100, 50, 40, 30));
+    second->AddLeaf(button);
+    int tick = 0;
+    s.controller.onUpdate = [&] {
+        if (++tick != 1) return;
+        s.controller.next = second;  // installed at the end of the first tick
+        s.screen.MoveMouse(120, 60);
+        s.screen.PressMouse();  // seen in the second tick
+    };
+    s.screen.Frame(s.game, 3);
+    EXPECT_EQ(s.At(120, 60), Grey2);  // following the press
+    s.screen.ReleaseMouse();
+    s.Frame();
     EXPECT_EQ(clicks, 1);
 }
 
@@ -115,7 +139,7 @@ TEST(CheckButtonTest, TogglesOnReleaseInsideAndHoverShowsOverTheOnLook) {
     s.screen.ReleaseMouse();
     s.Frame();
     EXPECT_TRUE(check->Value);
-    EXPECT_TRUE(check->Focused);
+    EXPECT_TRUE(check->Focused());
     EXPECT_EQ(s.At(20, 20), Grey1);  // on, but hovered
     s.screen.MoveMouse(200, 100);
     s.Frame();
