@@ -52,6 +52,10 @@ void Renderer::TargetDefault() {
     clip_ = {-1, -1, -1, -1};
 }
 
+void Renderer::Forget(SDL_Texture* t) {
+    if (!defaultTarget_ && t == target_) TargetDefault();
+}
+
 std::shared_ptr<Renderer> CurrentRenderer() {
     auto r = CurrentSlot().lock();
     if (!r) throw std::runtime_error("no display: open a window or a headless screen first");

@@ -45,6 +45,10 @@ public:
     // Switches the render target and clip rectangle only when they change.
     void Target(SDL_Texture* t, const Rect& clip);
     void TargetDefault();
+    // The texture is about to be destroyed. SDL falls back to the default
+    // target when the current one goes, and a new texture may get the same
+    // address: without this, drawing into it would land on the default target.
+    void Forget(SDL_Texture* t);
 
 private:
     std::shared_ptr<VideoSubsystem> video_;
@@ -64,6 +68,9 @@ class Texture {
 public:
     Texture(std::shared_ptr<Renderer> r, SdlPtr<SDL_Texture> t, int w, int h)
         : renderer_(std::move(r)), texture_(std::move(t)), w_(w), h_(h) {}
+    ~Texture() { renderer_->Forget(texture_.get()); }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     SDL_Texture* get() const { return texture_.get(); }
     Renderer& renderer() const { return *renderer_; }
     int Width() const { return w_; }

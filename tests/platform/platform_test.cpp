@@ -94,6 +94,26 @@ TEST_F(PlatformTest, ScaledDrawingFollowsChangesOfTheSource) {
     EXPECT_EQ(dst.At(6, 7), White);
 }
 
+TEST_F(PlatformTest, AnImageMadeWhereAnotherWasFreedIsDrawnIntoItself) {
+    // A new image often gets the address of one just freed; drawing into it
+    // must reach it, not the screen.
+    for (int i = 0; i < 20; i++) {
+        {
+            Image old = Image::New(30, 30);
+            old.Fill(Gray(10));
+        }
+        Image fresh = Image::New(30, 30);
+        fresh.Fill(Gray(200));
+        FillCircle(fresh, 15, 15, 5, Gray(7), false);
+        // Read through a copy: reading the image itself would read wherever
+        // the drawing went.
+        Image copy = Image::New(30, 30);
+        copy.DrawImage(fresh, {});
+        ASSERT_EQ(copy.At(5, 5), Gray(200)) << i;
+        ASSERT_EQ(copy.At(15, 15), Gray(7)) << i;
+    }
+}
+
 TEST_F(PlatformTest, ColorScaleMultipliesTheSource) {
     Image src = Image::New(4, 4);
     src.Fill(White);
