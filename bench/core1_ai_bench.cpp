@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core1/ai/selfplay.h"
+#include "corecommon/move_search.h"
 #include "graphgen/graphgen.h"
 
 namespace {
@@ -41,9 +42,9 @@ void answer(benchmark::State& bench, int type, int mode, int players, int turns)
     for (auto _ : bench) {
         ai::AI player = ai::AIBattery()[static_cast<std::size_t>(type - 1)]();
         player.Init(pid, seed++);
-        const uint64_t before = ai::MeasureCalls();
+        const uint64_t before = corecommon::MeasureCalls();
         auto m = player.Moves(s);
-        calls += ai::MeasureCalls() - before;
+        calls += corecommon::MeasureCalls() - before;
         answers++;
         benchmark::DoNotOptimize(m);
     }

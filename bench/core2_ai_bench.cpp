@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core1/ai/move_search.h"
+#include "corecommon/move_search.h"
 #include "core2/ai/selfplay.h"
 #include "graphgen/graphgen.h"
 
@@ -42,9 +42,9 @@ void cityAnswer(benchmark::State& bench, int type, int mode, int players, int tu
     for (auto _ : bench) {
         ai::AI player = ai::AIBattery()[static_cast<std::size_t>(type - 1)]();
         player.Init(pid, seed++);
-        const uint64_t before = core1::ai::MeasureCalls();
+        const uint64_t before = corecommon::MeasureCalls();
         auto m = player.Moves(s);
-        calls += core1::ai::MeasureCalls() - before;
+        calls += corecommon::MeasureCalls() - before;
         answers++;
         benchmark::DoNotOptimize(m);
     }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core1/ai/ai.h"
+#include "corecommon/board_helpers.h"
 #include "coreutils/composing.h"
-#include "core1/board/shared.h"
 #include "coreutils/orders.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
@@ -41,7 +42,7 @@ void Board::setUp(state::State first) {
     for (const state::Node& node : s.Nodes) {
         nodes_.push_back(node.Pos);
     }
-    ais_ = MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
+    ais_ = corecommon::MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
     for (std::size_t i = 0; i < s.Nodes.size(); i++) {
         std::vector<double> angles;
         for (int j : s.Nodes[i].Neighbours) {
@@ -52,6 +53,8 @@ void Board::setUp(state::State first) {
     }
     ResetMoveBuffer();
 }
+
+Board::~Board() = default;
 
 std::unique_ptr<Board> NewBoard(int64_t seed, std::vector<int> players, int mode) {
     return std::make_unique<Board>(seed, std::move(players), mode);
@@ -102,7 +105,7 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             break;
         }
         case state::MoveType::Moves: {
-            auto joint = JointOrder(static_cast<int>(s.Nodes.size()), input);
+            auto joint = corecommon::JointOrder(static_cast<int>(s.Nodes.size()), input);
             next = s.MoveList(joint);
             record.moves = std::move(joint);
             break;
@@ -139,20 +142,20 @@ std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::stri
     const state::State& before = Current();
     auto next = std::make_shared<const state::State>(before.Kill(ids, deathText));
     Transition record;
-    record.killed = OwnerChanges(before, *next);
+    record.killed = corecommon::OwnerChanges(before, *next);
     history_.push_back(std::move(next));
     transitions_.push_back(std::move(record));
     return Current().Playing();
 }
 
-std::map<int, coreutils::DeathInfo> Board::Result() const { return DeadPlayers(Current()); }
+std::map<int, coreutils::DeathInfo> Board::Result() const { return corecommon::DeadPlayers(Current()); }
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
     const auto s = history_.back();
     if (s->MoveType == state::MoveType::End) {
         return nullptr;
     }
-    const std::vector<ai::AI*> playing = PlayingComputers(ais_, *s);
+    const std::vector<ai::AI*> playing = corecommon::PlayingComputers(ais_, *s);
     if (playing.empty()) {
         return nullptr;
     }

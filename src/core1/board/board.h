@@ -8,16 +8,22 @@
 #include <utility>
 #include <vector>
 
-#include "core1/ai/ai.h"
-#include "core1/board/shared.h"
 #include "core1/state/state.h"
+#include "corecommon/board_helpers.h"
 #include "coreutils/ai_runner.h"
 #include "coreutils/core_interface.h"
 #include "coreutils/orders.h"
 #include "datstruct/set.h"
 #include "utils/vecf.h"
 
+namespace zarvok::core1::ai {
+struct AI;
+}
+
 namespace zarvok::core1::board {
+
+// Soldiers ordered from one node to another in a recorded joint order.
+using corecommon::Moved;
 
 // What led from one state of the history to the next; only the field of the
 // step's kind is present.
@@ -47,6 +53,7 @@ public:
     // state's); the computer players are seeded from seed as usual.
     Board(state::State first, int64_t seed, std::vector<int> players, int mode);
     Board(const Board&) = delete;
+    ~Board() override;
     Board& operator=(const Board&) = delete;
 
     BoardArgs Args() const;
@@ -104,7 +111,7 @@ private:
     coreutils::Moves moves_;
     datstruct::Set bannedNodes_;
     std::vector<double> helperArrowsPositions_;
-    std::vector<ai::AI> ais_;
+    std::vector<ai::AI> ais_;  // complete in the implementation only
     // Last member: its task is stopped and joined before anything it reads.
     coreutils::AIRunner aiRunner_;
 };

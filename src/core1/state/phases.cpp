@@ -1,7 +1,8 @@
 #include <cstddef>
 
-#include "core1/state/scratch.h"
 #include "core1/state/state.h"
+#include "corecommon/scratch.h"
+#include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 
@@ -89,7 +90,7 @@ bool State::tryToEnd() {
 // A player whose nodes form more than one connected part must choose one.
 // Neutral nodes never make a split owner.
 bool State::loadTerritoryPlaying() {
-    Scratch& scratch = ThreadScratch();
+    corecommon::Scratch& scratch = corecommon::ThreadScratch();
     scratch.mark.assign(Nodes.size(), 0);
     std::vector<uint8_t> walked(Players.size(), 0);
     bool any = false;
@@ -100,7 +101,7 @@ bool State::loadTerritoryPlaying() {
         }
         if (walked[idx(owner)] == 0) {
             walked[idx(owner)] = 1;
-            MarkOwnerComponent(*this, static_cast<int>(n), scratch.mark, scratch.stack);
+            corecommon::MarkOwnerComponent(Nodes, static_cast<int>(n), scratch.mark, scratch.stack);
         } else if (scratch.mark[n] == 0) {
             Players[idx(owner)].Playing = true;
             any = true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,11 +9,16 @@
 #include <vector>
 
 #include "core1/state/move_type.h"
+#include "corecommon/soldier_moves.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
 #include "graphgen/graphgen.h"
 #include "utils/vecf.h"
+
+namespace zarvok::corecommon {
+struct SharedMap;
+}
 
 namespace zarvok::core1::state {
 
@@ -49,22 +53,10 @@ struct Player {
     bool operator==(const Player&) const = default;
 };
 
-// One movement of the joint order: Count soldiers from node From to node To.
-// The computer players hand Move a list of these instead of a nodes-by-nodes
-// matrix; the list holds the non-zero entries of the joint matrix in row, then
-// column order (strictly ascending by (From, To)), so both forms resolve alike.
-struct SoldierMove {
-    int From = 0;
-    int To = 0;
-    int Count = 0;
-
-    bool operator==(const SoldierMove&) const = default;
-    // Ascending by (From, To): the order a list must have.
-    auto operator<=>(const SoldierMove&) const = default;
-};
-using SoldierMoves = std::vector<SoldierMove>;
-
-struct SharedMap;
+// One movement of the joint order, and a joint order as a list ascending by
+// (From, To), as both rule sets take it.
+using corecommon::SoldierMove;
+using corecommon::SoldierMoves;
 
 // A snapshot of a Classic game. A state never changes once it is handed out:
 // every transition returns a new state and leaves this one as it was. Copies
@@ -139,17 +131,14 @@ private:
     bool loadTerritoryPlaying();
     void killTerritoryless();
 
-    std::shared_ptr<const SharedMap> map_;
+    std::shared_ptr<const corecommon::SharedMap> map_;
 };
 
 // The first state of a game on the given map; absent unless 2 <= players <= 8.
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
 std::optional<State> NewState(int players, graphgen::Data gameMap);
 
-// The joint order of a whole turn as a list: the non-zero entries of the merged
-// matrices in row, then column order.
-SoldierMoves ToSoldierMoves(const coreutils::Moves& joint);
-// The nodes-by-nodes matrix of a list (entries of the same pair add up).
-coreutils::Moves ToMatrix(int nodes, const SoldierMoves& moves);
+using corecommon::ToMatrix;
+using corecommon::ToSoldierMoves;
 
 }  // namespace zarvok::core1::state

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core2/ai/ai.h"
+#include "corecommon/board_helpers.h"
 #include "coreutils/composing.h"
-#include "core1/board/shared.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
 #include "utils/errors.h"
@@ -37,9 +38,11 @@ void Board::setUp(state::State first) {
     for (const state::Node& node : Current().Nodes) {
         nodes_.push_back(node.Pos);
     }
-    ais_ = core1::board::MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
+    ais_ = corecommon::MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
     ResetMoveBuffer();
 }
+
+Board::~Board() = default;
 
 std::unique_ptr<Board> NewBoard(int64_t seed, std::vector<int> players, int mode) {
     return std::make_unique<Board>(seed, std::move(players), mode);
@@ -82,7 +85,7 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             break;
         }
         case state::MoveType::Moves: {
-            auto joint = core1::board::JointOrder(static_cast<int>(s.Nodes.size()), input);
+            auto joint = corecommon::JointOrder(static_cast<int>(s.Nodes.size()), input);
             auto [after, reseted] = s.Move2List(joint);
             next = std::move(after);
             record.reseted = reseted;
@@ -101,20 +104,20 @@ std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::stri
     const state::State& before = Current();
     auto next = std::make_shared<const state::State>(before.Kill(ids, deathText));
     Transition record;
-    record.reseted = core1::board::OwnerChanges(before, *next);
+    record.reseted = corecommon::OwnerChanges(before, *next);
     history_.push_back(std::move(next));
     transitions_.push_back(std::move(record));
     return Current().Playing();
 }
 
-std::map<int, coreutils::DeathInfo> Board::Result() const { return core1::board::DeadPlayers(Current()); }
+std::map<int, coreutils::DeathInfo> Board::Result() const { return corecommon::DeadPlayers(Current()); }
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
     const auto s = history_.back();
     if (s->MoveType == state::MoveType::End) {
         return nullptr;
     }
-    const std::vector<ai::AI*> playing = core1::board::PlayingComputers(ais_, *s);
+    const std::vector<ai::AI*> playing = corecommon::PlayingComputers(ais_, *s);
     if (playing.empty()) {
         return nullptr;
     }

@@ -8,18 +8,22 @@
 #include <utility>
 #include <vector>
 
-#include "core2/ai/ai.h"
-#include "core1/board/shared.h"
 #include "core2/state/state.h"
+#include "corecommon/board_helpers.h"
 #include "coreutils/ai_runner.h"
 #include "coreutils/core_interface.h"
 #include "coreutils/orders.h"
 #include "datstruct/set.h"
 #include "utils/vecf.h"
 
+namespace zarvok::core2::ai {
+struct AI;
+}
+
 namespace zarvok::core2::board {
 
-using core1::board::Moved;
+// Soldiers ordered from one node to another in a recorded joint order.
+using corecommon::Moved;
 
 // What led from one state of the history to the next; only the fields of the
 // step's kind are present.
@@ -48,6 +52,7 @@ public:
     // A board whose history starts at the given state.
     Board(state::State first, int64_t seed, std::vector<int> players, int mode);
     Board(const Board&) = delete;
+    ~Board() override;
     Board& operator=(const Board&) = delete;
 
     BoardArgs Args() const;
@@ -94,7 +99,7 @@ private:
     datstruct::Set negotationNodes_;
     coreutils::Moves moves_;
     datstruct::Set bannedNodes_;
-    std::vector<ai::AI> ais_;
+    std::vector<ai::AI> ais_;  // complete in the implementation only
     // Last member: its task is stopped and joined before anything it reads.
     coreutils::AIRunner aiRunner_;
 };

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core1/state/order_checks.h"
-#include "core1/state/shared_map.h"
+#include "corecommon/order_checks.h"
+#include "corecommon/shared_map.h"
+#include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 #include "utils/rand.h"
@@ -15,32 +16,6 @@ namespace zarvok::core2::state {
 namespace {
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
-// Neighbour lists of every node in the order the adjacency row gives them;
-// the neighbourhood takes the node itself where the walk reaches the diagonal.
-// Returns where each node's lists start (one more entry for the end).
-std::pair<std::vector<std::size_t>, std::vector<std::size_t>> fillNeighbourLists(const graphgen::Data& map,
-                                                                                   core1::state::SharedMap& shared) {
-    std::vector<std::size_t> nbStart;
-    std::vector<std::size_t> nhStart;
-    const std::size_t n = map.Nodes.size();
-    for (std::size_t i = 0; i < n; i++) {
-        nbStart.push_back(shared.neighbours.size());
-        nhStart.push_back(shared.neighbourhood.size());
-        for (std::size_t j = 0; j < n; j++) {
-            if (map.Matrix[i][j]) {
-                shared.neighbours.push_back(static_cast<int>(j));
-                shared.neighbourhood.push_back(static_cast<int>(j));
-            }
-            if (i == j) {
-                shared.neighbourhood.push_back(static_cast<int>(j));
-            }
-        }
-    }
-    nbStart.push_back(shared.neighbours.size());
-    nhStart.push_back(shared.neighbourhood.size());
-    return {nbStart, nhStart};
-}
 
 }  // namespace
 
@@ -61,33 +36,18 @@ bool State::operator==(const State& o) const {
     return MoveType == o.MoveType && Players == o.Players && Nodes == o.Nodes;
 }
 
+// The shared templates take this state as it is.
+static_assert(corecommon::RuleState<State>);
+
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap) {
     if (players < 2 || players > 8) {
         return std::nullopt;
     }
-    if (!gameMap) {
-        throw ProgrammingError("no map");
-    }
-    auto shared = std::make_shared<core1::state::SharedMap>();
-    shared->data = std::move(gameMap);
-    const graphgen::Data& map = *shared->data;
-    const auto [nbStart, nhStart] = fillNeighbourLists(map, *shared);
-    // Derived from the map exactly as the Classic rules derive it.
-    shared->minimalDistanceBetweenNodes = coreutils::StartDistanceTable(map.MinimalPathDistance, players);
-
     State s;
+    s.map_ = corecommon::NewSharedMap(players, std::move(gameMap));
     s.MoveType = MoveType::Negotation;
     s.Players.assign(idx(players), Player{});
-    s.Nodes.resize(map.Nodes.size());
-    const std::span<const int> nb(shared->neighbours);
-    const std::span<const int> nh(shared->neighbourhood);
-    for (std::size_t i = 0; i < map.Nodes.size(); i++) {
-        Node& node = s.Nodes[i];
-        node.Pos = map.Nodes[i];
-        node.Neighbours = nb.subspan(nbStart[i], nbStart[i + 1] - nbStart[i]);
-        node.Neighbourhood = nh.subspan(nhStart[i], nhStart[i + 1] - nhStart[i]);
-    }
-    s.map_ = std::move(shared);
+    s.Nodes = corecommon::NewNodes<Node>(*s.map_);
     return s;
 }
 
@@ -112,53 +72,21 @@ int State::playerIndex(int pid) const {
     return pid;
 }
 
-std::vector<int> State::Playing() const {
-    std::vector<int> out;
-    for (std::size_t p = 0; p < Players.size(); p++) {
-        if (Players[p].Playing) {
-            out.push_back(static_cast<int>(p));
-        }
-    }
-    return out;
-}
+std::vector<int> State::Playing() const { return corecommon::PlayingOf(*this); }
 
-std::vector<int> State::AlivePlayers() const {
-    std::vector<int> out;
-    for (std::size_t p = 0; p < Players.size(); p++) {
-        if (!Players[p].Dead) {
-            out.push_back(static_cast<int>(p));
-        }
-    }
-    return out;
-}
+std::vector<int> State::AlivePlayers() const { return corecommon::AlivePlayersOf(*this); }
 
-bool State::NodesTooClose(int n1, int n2) const {
-    const auto& table = MinimalDistanceBetweenNodes();
-    const std::size_t playing = Playing().size();
-    const int least = playing < table.size() ? table[playing] : 0;
-    return DistanceMatrix()[idx(n1)][idx(n2)] < least;
-}
+bool State::NodesTooClose(int n1, int n2) const { return corecommon::NodesTooCloseIn(*this, n1, n2); }
 
-void State::DfsByOwner(int curr, datstruct::Set& seen) const {
-    if (seen.Has(curr)) {
-        return;
-    }
-    seen.Add(curr);
-    const int owner = Nodes[idx(curr)].Owner;
-    for (int next : Nodes[idx(curr)].Neighbours) {
-        if (Nodes[idx(next)].Owner == owner) {
-            DfsByOwner(next, seen);
-        }
-    }
-}
+void State::DfsByOwner(int curr, datstruct::Set& seen) const { corecommon::DfsByOwnerOf(*this, curr, seen); }
 
 // --- Checks of the players' orders -------------------------------------------
 
 bool State::CheckNegotationInput(int /*pid*/, const std::vector<int>& nids) const {
-    return core1::state::NegotiationOrderValid(*this, nids);
+    return corecommon::NegotiationOrderValid(*this, nids);
 }
 
-bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const { return core1::state::MoveOrderValid(*this, pid, moves); }
+bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const { return corecommon::MoveOrderValid(*this, pid, moves); }
 
 // --- Negotiation and removal of players --------------------------------------
 

@@ -8,24 +8,24 @@
 #include <utility>
 #include <vector>
 
-#include "core1/state/state.h"
 #include "core2/state/move_type.h"
+#include "corecommon/soldier_moves.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
 #include "graphgen/graphgen.h"
 #include "utils/vecf.h"
 
-namespace zarvok::core1::state {
+namespace zarvok::corecommon {
 struct SharedMap;
 }
 
 namespace zarvok::core2::state {
 
 // One movement of a joint order, and a joint order as a list ascending by
-// (From, To): the same form the Classic rules take from their computer players.
-using core1::state::SoldierMove;
-using core1::state::SoldierMoves;
+// (From, To), as both rule sets take it.
+using corecommon::SoldierMove;
+using corecommon::SoldierMoves;
 
 // One node of the map as a state sees it. Pos and the neighbour lists belong to
 // the map and are shared by every state of the game: they are views that stay
@@ -128,14 +128,14 @@ private:
     void finishSoldiers();
     void recalculatePlayers();
 
-    std::shared_ptr<const core1::state::SharedMap> map_;
+    std::shared_ptr<const corecommon::SharedMap> map_;
 };
 
 // The first state of a game on the given map; absent unless 2 <= players <= 8.
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
 std::optional<State> NewState(int players, graphgen::Data gameMap);
 
-using core1::state::ToMatrix;
-using core1::state::ToSoldierMoves;
+using corecommon::ToMatrix;
+using corecommon::ToSoldierMoves;
 
 }  // namespace zarvok::core2::state
