@@ -66,25 +66,10 @@ void State::killTerritoryless() {
     }
 }
 
-// The last player left wins; the game ends when at most one is left. The
-// winner keeps its nodes on the final map.
 bool State::tryToEnd() {
-    int alive = 0;
-    int last = -1;
-    for (std::size_t p = 0; p < Players.size(); p++) {
-        if (!Players[p].Dead) {
-            alive++;
-            last = static_cast<int>(p);
-        }
-    }
-    if (alive > 1) {
-        return false;
-    }
-    if (last >= 0) {
-        killPlayer(last, coreutils::Result::Win, "Won");
-    }
-    MoveType = MoveType::End;
-    return true;
+    return endWhenOneLeft([this](int pid, coreutils::Result result, const std::string& text) {
+        killPlayer(pid, result, text);
+    });
 }
 
 // A player whose nodes form more than one connected part must choose one.

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "corecommon/order_checks.h"
 #include "corecommon/scratch.h"
-#include "corecommon/shared_map.h"
 #include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
@@ -31,22 +29,14 @@ bool Node::operator==(const Node& o) const {
            MakingSoldiers == o.MakingSoldiers;
 }
 
-bool State::operator==(const State& o) const {
-    return MoveType == o.MoveType && Players == o.Players && Nodes == o.Nodes;
-}
-
 // The shared templates take this state as it is.
 static_assert(corecommon::RuleState<State>);
 
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap) {
-    if (players < 2 || players > 8) {
+    State s;
+    if (!s.startGame(players, std::move(gameMap))) {
         return std::nullopt;
     }
-    State s;
-    s.map_ = corecommon::NewSharedMap(players, std::move(gameMap));
-    s.MoveType = MoveType::Negotation;
-    s.Players.assign(idx(players), Player{});
-    s.Nodes = corecommon::NewNodes<Node>(*s.map_);
     return s;
 }
 
@@ -54,51 +44,7 @@ std::optional<State> NewState(int players, graphgen::Data gameMap) {
     return NewState(players, std::make_shared<const graphgen::Data>(std::move(gameMap)));
 }
 
-const std::vector<std::vector<bool>>& State::Matrix() const { return map_->data->Matrix; }
-const std::vector<std::vector<int>>& State::DistanceMatrix() const { return map_->data->MinimalPathDistance; }
-const std::vector<int>& State::MinimalDistanceBetweenNodes() const { return map_->minimalDistanceBetweenNodes; }
-const graphgen::Data& State::GraphGenData() const { return *map_->data; }
-const std::shared_ptr<const graphgen::Data>& State::GraphGenDataPtr() const { return map_->data; }
-
-void State::assertPhase(state::MoveType t) const {
-    if (MoveType != t) {
-        throw ProgrammingError("wrong state");
-    }
-}
-
-int State::nodeIndex(int nid) const {
-    if (nid < 0 || idx(nid) >= Nodes.size()) {
-        throw ProgrammingError("no such node");
-    }
-    return nid;
-}
-
-int State::playerIndex(int pid) const {
-    if (pid < 0 || idx(pid) >= Players.size()) {
-        throw ProgrammingError("no such player");
-    }
-    return pid;
-}
-
-std::vector<int> State::Playing() const { return corecommon::PlayingOf(*this); }
-
-std::vector<int> State::AlivePlayers() const { return corecommon::AlivePlayersOf(*this); }
-
-bool State::NodesTooClose(int n1, int n2) const { return corecommon::NodesTooCloseIn(*this, n1, n2); }
-
-void State::DfsByOwner(int curr, datstruct::Set& seen, const std::function<void(int)>& foo) const {
-    corecommon::DfsByOwnerOf(*this, curr, seen, foo);
-}
-
 // --- Checks of the players' orders -------------------------------------------
-
-bool State::CheckNegotationInput(int /*pid*/, const std::vector<int>& nids) const {
-    return corecommon::NegotiationOrderValid(*this, nids);
-}
-
-bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const {
-    return corecommon::MoveOrderValid(*this, pid, moves);
-}
 
 bool State::CheckTerritoryInput(int pid, int nid) const {
     return nid >= 0 && idx(nid) < Nodes.size() && Nodes[idx(nid)].Owner == pid;

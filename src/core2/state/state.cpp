@@ -4,9 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "corecommon/order_checks.h"
-#include "corecommon/shared_map.h"
-#include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 #include "utils/rand.h"
@@ -32,61 +29,20 @@ bool Node::operator==(const Node& o) const {
            Soldiers == o.Soldiers && MakingSoldiers == o.MakingSoldiers;
 }
 
-bool State::operator==(const State& o) const {
-    return MoveType == o.MoveType && Players == o.Players && Nodes == o.Nodes;
-}
-
 // The shared templates take this state as it is.
 static_assert(corecommon::RuleState<State>);
 
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap) {
-    if (players < 2 || players > 8) {
+    State s;
+    if (!s.startGame(players, std::move(gameMap))) {
         return std::nullopt;
     }
-    State s;
-    s.map_ = corecommon::NewSharedMap(players, std::move(gameMap));
-    s.MoveType = MoveType::Negotation;
-    s.Players.assign(idx(players), Player{});
-    s.Nodes = corecommon::NewNodes<Node>(*s.map_);
     return s;
 }
 
 std::optional<State> NewState(int players, graphgen::Data gameMap) {
     return NewState(players, std::make_shared<const graphgen::Data>(std::move(gameMap)));
 }
-
-const std::vector<std::vector<bool>>& State::Matrix() const { return map_->data->Matrix; }
-const std::vector<std::vector<int>>& State::DistanceMatrix() const { return map_->data->MinimalPathDistance; }
-const std::vector<int>& State::MinimalDistanceBetweenNodes() const { return map_->minimalDistanceBetweenNodes; }
-
-void State::assertPhase(state::MoveType t) const {
-    if (MoveType != t) {
-        throw ProgrammingError("wrong state");
-    }
-}
-
-int State::playerIndex(int pid) const {
-    if (pid < 0 || idx(pid) >= Players.size()) {
-        throw ProgrammingError("no such player");
-    }
-    return pid;
-}
-
-std::vector<int> State::Playing() const { return corecommon::PlayingOf(*this); }
-
-std::vector<int> State::AlivePlayers() const { return corecommon::AlivePlayersOf(*this); }
-
-bool State::NodesTooClose(int n1, int n2) const { return corecommon::NodesTooCloseIn(*this, n1, n2); }
-
-void State::DfsByOwner(int curr, datstruct::Set& seen) const { corecommon::DfsByOwnerOf(*this, curr, seen); }
-
-// --- Checks of the players' orders -------------------------------------------
-
-bool State::CheckNegotationInput(int /*pid*/, const std::vector<int>& nids) const {
-    return corecommon::NegotiationOrderValid(*this, nids);
-}
-
-bool State::CheckMoveInput(int pid, const coreutils::Moves& moves) const { return corecommon::MoveOrderValid(*this, pid, moves); }
 
 // --- Negotiation and removal of players --------------------------------------
 
@@ -95,9 +51,7 @@ State State::Negotation(const std::map<int, std::vector<int>>& nids) const {
     for (const auto& [pid, list] : nids) {
         playerIndex(pid);
         for (int nid : list) {
-            if (nid < 0 || idx(nid) >= Nodes.size()) {
-                throw ProgrammingError("no such node");
-            }
+            nodeIndex(nid);
         }
     }
     State s = *this;
@@ -168,25 +122,10 @@ State State::Kill(const std::vector<int>& ids, const std::string& deathText) con
     return s;
 }
 
-// The last player left wins; the game ends when at most one is left. The
-// winner keeps its nodes on the final map.
 bool State::tryToEnd() {
-    int alive = 0;
-    int last = -1;
-    for (std::size_t p = 0; p < Players.size(); p++) {
-        if (!Players[p].Dead) {
-            alive++;
-            last = static_cast<int>(p);
-        }
-    }
-    if (alive > 1) {
-        return false;
-    }
-    if (last >= 0) {
-        killPlayer(last, coreutils::Result::Win, "Won");
-    }
-    MoveType = MoveType::End;
-    return true;
+    return endWhenOneLeft([this](int pid, coreutils::Result result, const std::string& text) {
+        killPlayer(pid, result, text);
+    });
 }
 
 }  // namespace zarvok::core2::state

@@ -10,15 +10,12 @@
 
 #include "core2/state/move_type.h"
 #include "corecommon/soldier_moves.h"
+#include "corecommon/state_base.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
 #include "graphgen/graphgen.h"
 #include "utils/vecf.h"
-
-namespace zarvok::corecommon {
-struct SharedMap;
-}
 
 namespace zarvok::core2::state {
 
@@ -62,24 +59,9 @@ struct Player {
 // A snapshot of a One City game. A state never changes once it is handed out:
 // every transition returns a new state and leaves this one as it was. Copies
 // own their players and nodes and share the map, its adjacency and distances.
-class State {
+class State : public corecommon::StateBase<Node, Player, state::MoveType> {
 public:
     State() = default;
-
-    state::MoveType MoveType = state::MoveType::Negotation;
-    std::vector<Player> Players;  // indexed by player id
-    std::vector<Node> Nodes;      // indexed by node id
-
-    // What never changes during a game.
-    const std::vector<std::vector<bool>>& Matrix() const;         // adjacency
-    const std::vector<std::vector<int>>& DistanceMatrix() const;  // in edges
-    // The least distance between the start nodes one player proposes, indexed
-    // by the number of players taking part.
-    const std::vector<int>& MinimalDistanceBetweenNodes() const;
-
-    // Validity of the orders of one player; false for every malformed order.
-    bool CheckNegotationInput(int pid, const std::vector<int>& nids) const;
-    bool CheckMoveInput(int pid, const coreutils::Moves& moves) const;
 
     // The transitions. Each must be called in its own phase ("wrong state"
     // otherwise) with one checked order per playing player.
@@ -104,21 +86,9 @@ public:
     // Removes players at any phase (time out, surrender, draw, leaving).
     State Kill(const std::vector<int>& ids, const std::string& deathText) const;
 
-    std::vector<int> Playing() const;       // ascending
-    std::vector<int> AlivePlayers() const;  // ascending
-    bool NodesTooClose(int n1, int n2) const;
-    // Adds to seen every node reachable from curr through nodes of curr's
-    // owner (neutral nodes join neutral nodes); nodes in seen are not entered.
-    void DfsByOwner(int curr, datstruct::Set& seen) const;
-
-    // Same phase, players and nodes (the shared map is not compared).
-    bool operator==(const State& o) const;
-
 private:
     friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
 
-    void assertPhase(state::MoveType t) const;
-    int playerIndex(int pid) const;
     void killPlayer(int pid, coreutils::Result result, const std::string& text);
     void killInPlace(const std::vector<int>& ids, const std::string& deathText);
     void finishTurn(std::vector<int>* reseted);
@@ -127,8 +97,6 @@ private:
     void trimSplitedTerritory(std::vector<int>* reseted);
     void finishSoldiers();
     void recalculatePlayers();
-
-    std::shared_ptr<const corecommon::SharedMap> map_;
 };
 
 // The first state of a game on the given map; absent unless 2 <= players <= 8.
