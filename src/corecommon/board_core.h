@@ -173,6 +173,28 @@ protected:
         }
     }
 
+    // A computer player's negotiation or movement answer as text; absent in
+    // the phases of one rule set only.
+    static std::optional<std::string> sharedAnswer(AIT& player, const StateT& s) {
+        switch (s.MoveType) {
+            case Phase::Negotation:
+                return coreutils::NidsToStr(player.Negotation(s));
+            case Phase::Moves:
+                return coreutils::MovesToStr(player.Moves(s));
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // The seat's player in the current state ("no such player" otherwise).
+    const auto& playerOf(int pid) const {
+        const StateT& s = Current();
+        if (pid < 0 || pid >= static_cast<int>(s.Players.size())) {
+            throw ProgrammingError("no such player");
+        }
+        return s.Players[at(pid)];
+    }
+
     // Clears the negotiation nodes and the planned movement.
     void resetSharedComposing() {
         negotationNodes_ = datstruct::NewSet();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "corecommon/state_queries.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
+#include "coreutils/rules.h"
 #include "datstruct/set.h"
 #include "graphgen/graphgen.h"
 #include "utils/errors.h"
+#include "utils/rand.h"
 
 namespace zarvok::corecommon {
 
@@ -95,6 +98,35 @@ protected:
             throw ProgrammingError("no such player");
         }
         return pid;
+    }
+
+    // The negotiation on this state (a copy of the phase's state): every
+    // seat's proposals checked, the start nodes handed out by MaxMinDistance
+    // (its generator seeded with 0, as every peer does), each start node the
+    // seat's with one soldier, then the movement phase. place(node, player,
+    // nid) adds what the rule set gives a start node besides.
+    template <class Place>
+    void negotiate(const std::map<int, std::vector<int>>& nids, Place place) {
+        assertPhase(MoveTypeT::Negotation);
+        for (const auto& [pid, list] : nids) {
+            playerIndex(pid);
+            for (int nid : list) {
+                nodeIndex(nid);
+            }
+        }
+        utils::Rand rnd(0);
+        for (const auto& [pid, nid] : coreutils::MaxMinDistance(rnd, nids, DistanceMatrix())) {
+            NodeT& node = Nodes[static_cast<std::size_t>(nid)];
+            node.Owner = pid;
+            node.Soldiers = 1;
+            PlayerT& p = Players[static_cast<std::size_t>(pid)];
+            p.CurrSoldiers = 1;
+            p.MaxSoldiers = 1;
+            p.Territory = 1;
+            p.Playing = true;
+            place(node, p, nid);
+        }
+        MoveType = MoveTypeT::Moves;
     }
 
     // The last player left wins (kill(pid, Win, "Won") clears it as the rule

@@ -119,16 +119,15 @@ std::map<int, coreutils::DeathInfo> Board::Result() const { return corecommon::D
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
     return startComputers([](ai::AI& player, const state::State& s) {
+        if (auto text = sharedAnswer(player, s)) {
+            return std::move(*text);
+        }
         switch (s.MoveType) {
-            case state::MoveType::Negotation:
-                return coreutils::NidsToStr(player.Negotation(s));
-            case state::MoveType::Moves:
-                return coreutils::MovesToStr(player.Moves(s));
             case state::MoveType::Territory:
                 return coreutils::NidToStr(player.Territory(s));
             case state::MoveType::Soldiers:
                 return coreutils::NidsToStr(player.Soldiers(s));
-            case state::MoveType::End:
+            default:
                 break;
         }
         throw ProgrammingError("no such state");

@@ -78,11 +78,7 @@ std::pair<std::string, bool> Board::GetMoveBuffer(int pid) const {
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> Board::PlayerText(int pid) const {
-    const state::State& s = Current();
-    if (pid < 0 || pid >= static_cast<int>(s.Players.size())) {
-        throw ProgrammingError("no such player");
-    }
-    const state::Player& p = s.Players[idx(pid)];
+    const state::Player& p = playerOf(pid);
     return {{"Territory", "Soldiers"},
             {std::to_string(p.Territory), coreutils::SoldiersText(p.CurrSoldiers, p.CreatingSoldiers != 0, p.MaxSoldiers)}};
 }

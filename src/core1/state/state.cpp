@@ -64,26 +64,8 @@ bool State::CheckSoldiersInput(int pid, const std::vector<int>& nids) const {
 // --- Transitions other than the movement -------------------------------------
 
 State State::Negotation(const std::map<int, std::vector<int>>& nids) const {
-    assertPhase(MoveType::Negotation);
-    for (const auto& [pid, list] : nids) {
-        playerIndex(pid);
-        for (int nid : list) {
-            nodeIndex(nid);
-        }
-    }
     State s = *this;
-    utils::Rand rnd(0);
-    for (const auto& [pid, nid] : coreutils::MaxMinDistance(rnd, nids, DistanceMatrix())) {
-        Node& node = s.Nodes[idx(nid)];
-        node.Owner = pid;
-        node.Soldiers = 1;
-        Player& p = s.Players[idx(pid)];
-        p.CurrSoldiers = 1;
-        p.MaxSoldiers = 1;
-        p.Territory = 1;
-        p.Playing = true;
-    }
-    s.MoveType = MoveType::Moves;
+    s.negotiate(nids, [](Node&, Player&, int) {});
     return s;
 }
 

@@ -72,16 +72,11 @@ std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::stri
 std::map<int, coreutils::DeathInfo> Board::Result() const { return corecommon::DeadPlayers(Current()); }
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
+    // The move search never leaves a soldier behind; should a consistency
+    // check fire, every soldier stays in place.
     return startComputers([](ai::AI& player, const state::State& s) {
-        switch (s.MoveType) {
-            case state::MoveType::Negotation:
-                return coreutils::NidsToStr(player.Negotation(s));
-            case state::MoveType::Moves:
-                // The move search never leaves a soldier behind; should a
-                // consistency check fire, every soldier stays in place.
-                return coreutils::MovesToStr(player.Moves(s));
-            case state::MoveType::End:
-                break;
+        if (auto text = sharedAnswer(player, s)) {
+            return std::move(*text);
         }
         throw ProgrammingError("no such state");
     });
@@ -118,11 +113,7 @@ std::pair<std::string, bool> Board::GetMoveBuffer(int pid) const {
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> Board::PlayerText(int pid) const {
-    const state::State& s = Current();
-    if (pid < 0 || pid >= static_cast<int>(s.Players.size())) {
-        throw ProgrammingError("no such player");
-    }
-    const state::Player& p = s.Players[idx(pid)];
+    const state::Player& p = playerOf(pid);
     return {{"Territory", "Soldiers"},
             {std::to_string(p.Territory), coreutils::SoldiersText(p.CurrSoldiers, p.CreatingSoldier, p.MaxSoldiers)}};
 }

@@ -47,28 +47,11 @@ std::optional<State> NewState(int players, graphgen::Data gameMap) {
 // --- Negotiation and removal of players --------------------------------------
 
 State State::Negotation(const std::map<int, std::vector<int>>& nids) const {
-    assertPhase(MoveType::Negotation);
-    for (const auto& [pid, list] : nids) {
-        playerIndex(pid);
-        for (int nid : list) {
-            nodeIndex(nid);
-        }
-    }
     State s = *this;
-    utils::Rand rnd(0);
-    for (const auto& [pid, nid] : coreutils::MaxMinDistance(rnd, nids, DistanceMatrix())) {
-        Node& node = s.Nodes[idx(nid)];
-        node.Owner = pid;
-        node.Soldiers = 1;
+    s.negotiate(nids, [](Node& node, Player& p, int nid) {
         node.City = true;
-        Player& p = s.Players[idx(pid)];
-        p.CurrSoldiers = 1;
-        p.MaxSoldiers = 1;
-        p.Territory = 1;
-        p.Playing = true;
         p.CityNode = nid;
-    }
-    s.MoveType = MoveType::Moves;
+    });
     return s;
 }
 
