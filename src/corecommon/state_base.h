@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "corecommon/order_checks.h"
@@ -27,6 +28,9 @@ namespace zarvok::corecommon {
 // A rule set's state derives from StateBase<its node, its player, its phases>;
 // the phases start with Negotation. Copies own their players and nodes and
 // share the map, its adjacency and distances.
+template <class StateT>
+std::optional<StateT> NewStateOf(int players, std::shared_ptr<const graphgen::Data> gameMap);
+
 template <RuleNode NodeT, RulePlayer PlayerT, class MoveTypeT>
 class StateBase {
 public:
@@ -65,6 +69,9 @@ public:
     }
 
 protected:
+    template <class StateT>
+    friend std::optional<StateT> NewStateOf(int players, std::shared_ptr<const graphgen::Data> gameMap);
+
     // The first state of a game on the map: every node neutral, every player
     // playing the negotiation. False unless 2 <= players <= 8; "no map"
     // without a map.
@@ -155,5 +162,15 @@ protected:
 
     std::shared_ptr<const SharedMap> map_;
 };
+
+// The first state of a game on the map; absent unless 2 <= players <= 8.
+template <class StateT>
+std::optional<StateT> NewStateOf(int players, std::shared_ptr<const graphgen::Data> gameMap) {
+    StateT s;
+    if (!s.startGame(players, std::move(gameMap))) {
+        return std::nullopt;
+    }
+    return s;
+}
 
 }  // namespace zarvok::corecommon

@@ -89,8 +89,6 @@ public:
     void CheckMoveMatrix(const coreutils::Moves& matrix, int pid) const;
 
 private:
-    friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
-
     void checkMoveList(const SoldierMoves& moves) const;
     void killPlayer(int pid, coreutils::Result result, const std::string& text);
     void recalculatePlayers();

@@ -33,15 +33,11 @@ bool Node::operator==(const Node& o) const {
 static_assert(corecommon::RuleState<State>);
 
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap) {
-    State s;
-    if (!s.startGame(players, std::move(gameMap))) {
-        return std::nullopt;
-    }
-    return s;
+    return corecommon::NewStateOf<State>(players, std::move(gameMap));
 }
 
 std::optional<State> NewState(int players, graphgen::Data gameMap) {
-    return NewState(players, std::make_shared<const graphgen::Data>(std::move(gameMap)));
+    return corecommon::NewStateOf<State>(players, std::make_shared<const graphgen::Data>(std::move(gameMap)));
 }
 
 // --- Negotiation and removal of players --------------------------------------

@@ -87,8 +87,6 @@ public:
     State Kill(const std::vector<int>& ids, const std::string& deathText) const;
 
 private:
-    friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
-
     void killPlayer(int pid, coreutils::Result result, const std::string& text);
     void killInPlace(const std::vector<int>& ids, const std::string& deathText);
     void finishTurn(std::vector<int>* reseted);
