@@ -1,15 +1,13 @@
 #pragma once
 
-#include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "coreutils/result.h"
-#include "utils/chan.h"
+#include "utils/background_task.h"
 
 namespace zarvok::coreutils {
 
@@ -25,49 +23,7 @@ struct AIOrder {
 // players' orders. The task is its only sender and closes it when done. A
 // failure inside the task is carried over and raised on the receiving thread
 // once everything sent before it has been received.
-class AIQueue {
-public:
-    using Received = utils::Chan<AIOrder>::Received;
-    using Status = utils::Chan<AIOrder>::Status;
-
-    explicit AIQueue(std::size_t capacity) : chan_(capacity) {}
-
-    // Never waits.
-    Received TryReceive() { return raiseOnClose(chan_.TryReceive()); }
-    // Waits for the next order or the end (tools and tests).
-    Received Receive() { return raiseOnClose(chan_.Receive()); }
-
-    // Sender side.
-    bool Send(AIOrder order) { return chan_.Send(std::move(order)); }
-    void Fail(std::exception_ptr error) {
-        {
-            std::lock_guard lock(mu_);
-            error_ = std::move(error);
-        }
-        chan_.Close();
-    }
-    void Close() { chan_.Close(); }
-    std::size_t Capacity() const { return chan_.Capacity(); }
-
-private:
-    Received raiseOnClose(Received r) {
-        if (r.status == Status::Closed) {
-            std::exception_ptr error;
-            {
-                std::lock_guard lock(mu_);
-                error = std::exchange(error_, nullptr);
-            }
-            if (error) {
-                std::rethrow_exception(error);
-            }
-        }
-        return r;
-    }
-
-    utils::Chan<AIOrder> chan_;
-    std::mutex mu_;
-    std::exception_ptr error_;
-};
+using AIQueue = utils::TaskQueue<AIOrder>;
 
 // What a board offers the game wrapper: the rules side of a game of either
 // mode, driven by order texts.

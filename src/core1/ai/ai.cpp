@@ -1,64 +1,13 @@
 #include "core1/ai/ai.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zarvok::core1::ai {
 
 namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-
-// Every soldier of the seat stays where it is: the safe answer when a
-// consistency check of the search fires.
-coreutils::Moves stayInPlace(const state::State& s, int pid) {
-    const std::size_t n = s.Nodes.size();
-    coreutils::Moves m(n, std::vector<int>(n, 0));
-    for (std::size_t v = 0; v < n; v++) {
-        if (s.Nodes[v].Owner == pid) {
-            m[v][v] = s.Nodes[v].Soldiers;
-        }
-    }
-    return m;
-}
 }  // namespace
-
-ClassicWorld::ClassicWorld(const state::State& s, EvalFunc evaluate, NormFunc normalize)
-    : s_(s), evaluate_(std::move(evaluate)), normalize_(std::move(normalize)) {}
-
-int ClassicWorld::NodeCount() const { return static_cast<int>(s_.Nodes.size()); }
-int ClassicWorld::Soldiers(int nid) const { return s_.Nodes[idx(nid)].Soldiers; }
-int ClassicWorld::Owner(int nid) const { return s_.Nodes[idx(nid)].Owner; }
-std::span<const int> ClassicWorld::Neighbourhood(int nid) const { return s_.Nodes[idx(nid)].Neighbourhood; }
-std::vector<int> ClassicWorld::Playing() const { return s_.Playing(); }
-
-double ClassicWorld::Value(int pid, const state::SoldierMoves& joint) const {
-    return normalize_(evaluate_(s_.MoveList(joint)))[idx(pid)];
-}
-
-coreutils::Moves ToMatrix(const state::State& s, const SeatMove& move) {
-    return state::ToMatrix(static_cast<int>(s.Nodes.size()), move);
-}
-
-MovStrategy BeanMoves1(int passes, Search search, EvalFunc evaluate, NormFunc normalize) {
-    return [=](const state::State& s, utils::Rand& rnd, int pid) {
-        const ClassicWorld world(s, evaluate, normalize);
-        const Assumption a = beanMoves1ForAll(world, rnd, passes, search);
-        auto it = a.find(pid);
-        return ToMatrix(s, it == a.end() ? SeatMove{} : it->second);
-    };
-}
-
-MovStrategy BeanMoves3(int passes, Search search, EvalFunc evaluate, NormFunc normalize) {
-    return [=](const state::State& s, utils::Rand& rnd, int pid) {
-        const ClassicWorld world(s, evaluate, normalize);
-        return ToMatrix(s, beanMoves3(world, rnd, pid, passes, search));
-    };
-}
-
-Search LocalSearchStrategy() {
-    return [](utils::Rand& rnd, const Compact& move, const Measure& measure) {
-        return LocalSearch(rnd, move, measure);
-    };
-}
 
 void checkMoveMatrix(const state::State& s, int pid, const coreutils::Moves& m) {
     const std::size_t n = s.Nodes.size();
@@ -96,18 +45,6 @@ void checkMoveMatrix(const state::State& s, int pid, const coreutils::Moves& m) 
             throw ConsistencyError("sum of row in the matrix is not EQ with number of soldiers");
         }
     }
-}
-
-void AI::Init(int pid, int64_t seed) {
-    Pid = pid;
-    Rnd.emplace(seed);
-}
-
-utils::Rand& AI::rnd() {
-    if (!Rnd) {
-        throw ProgrammingError("AI used before Init");
-    }
-    return *Rnd;
 }
 
 std::vector<int> AI::Negotation(const state::State& s) { return NegotationForPid(s, Pid); }
@@ -151,7 +88,7 @@ coreutils::Moves AI::MovesForPid(const state::State& s, int pid) {
         return m;
     } catch (const ConsistencyError& e) {
         LastFailure = e.what();
-        return stayInPlace(s, pid);
+        return corecommon::StayInPlace(s, pid);
     }
 }
 

@@ -1,9 +1,8 @@
 #include "core1/ai/evaluation.h"
 
-#include "core1/ai/border_distance.h"
-
 #include <algorithm>
 
+#include "corecommon/border_distance.h"
 #include "coreutils/rules.h"
 
 namespace zarvok::core1::ai {
@@ -23,7 +22,7 @@ struct Part {
 };
 
 std::vector<Part> ownerParts(const state::State& s) {
-    BfsScratch& bfs = ThreadBfs();
+    corecommon::BfsScratch& bfs = corecommon::ThreadBfs();
     bfs.Start(s.Nodes.size());
     std::vector<Part> parts;
     for (int v = 0; v < static_cast<int>(s.Nodes.size()); v++) {
@@ -81,28 +80,10 @@ std::map<int, int> defaultTerritoryForAll(const state::State& s) {
     return out;
 }
 
-void BfsScratch::Start(std::size_t nodes) {
-    if (seen.size() != nodes) {
-        seen.assign(nodes, 0);
-        queue.resize(nodes);
-        dist.resize(nodes);
-        stamp = 0;
-    }
-    if (++stamp == 0) {
-        std::fill(seen.begin(), seen.end(), 0);
-        stamp = 1;
-    }
-}
-
-BfsScratch& ThreadBfs() {
-    thread_local BfsScratch bfs;
-    return bfs;
-}
-
-int shortestDistToEnemyNode(const state::State& s, int nid) { return ShortestDistToEnemyNodeOf(s, nid); }
+int shortestDistToEnemyNode(const state::State& s, int nid) { return corecommon::ShortestDistToEnemyNodeOf(s, nid); }
 
 std::vector<double> averageDistOfSoldiersFromBorder(const state::State& s) {
-    return AverageDistOfSoldiersFromBorderOf(s);
+    return corecommon::AverageDistOfSoldiersFromBorderOf(s);
 }
 
 std::vector<double> territoryAndDistEvalFunc(const state::State& s, double soldierVal, double makingSoldierVal) {
@@ -136,30 +117,6 @@ std::vector<double> evalBasic3(const state::State& s, double soldierVal, double 
 
 EvalFunc EvalBasic3(double soldierVal, double makingSoldierVal) {
     return [soldierVal, makingSoldierVal](const state::State& s) { return evalBasic3(s, soldierVal, makingSoldierVal); };
-}
-
-std::vector<double> LinearNormalization(const std::vector<double>& r) {
-    if (r.empty()) {
-        throw ConsistencyError("wrong input");
-    }
-    std::vector<double> out = r;
-    const double least = *std::min_element(out.begin(), out.end());
-    if (!(least >= 0)) {
-        for (double& x : out) {
-            x -= least;
-        }
-    }
-    double sum = 0;
-    for (double x : out) {
-        sum += x;
-    }
-    if (sum == 0) {
-        return out;  // all zero: nobody holds a share
-    }
-    for (double& x : out) {
-        x /= sum;
-    }
-    return out;
 }
 
 }  // namespace zarvok::core1::ai

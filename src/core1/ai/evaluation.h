@@ -5,21 +5,17 @@
 #include <vector>
 
 #include "core1/state/state.h"
-#include "utils/errors.h"
+#include "corecommon/normalization.h"
 
 namespace zarvok::core1::ai {
 
 // Values of a state, one per seat (index = player id), larger is better.
 using EvalFunc = std::function<std::vector<double>(const state::State&)>;
-// Values turned into comparable shares.
-using NormFunc = std::function<std::vector<double>(const std::vector<double>&)>;
-
-// Raised by the computer players' own consistency checks. A correct state
-// never triggers one; the AI record catches it and falls back to a safe answer.
-class ConsistencyError : public ProgrammingError {
-public:
-    using ProgrammingError::ProgrammingError;
-};
+// Values turned into comparable shares, and the computer players' own
+// consistency checks, as both rule sets' players use them.
+using corecommon::ConsistencyError;
+using corecommon::LinearNormalization;
+using corecommon::NormFunc;
 
 // End phase: the scores of the results. Territory phase: first the default
 // choices are applied. Otherwise territoryAndDistEvalFunc.
@@ -36,11 +32,6 @@ std::vector<double> averageDistOfSoldiersFromBorder(const state::State& s);
 // Edges from nid to the nearest node whose owner differs (neutral counts);
 // 0 when there is none.
 int shortestDistToEnemyNode(const state::State& s, int nid);
-
-// Each seat's share of the total after lifting the values to be non-negative.
-// A list that adds up to 0 (everyone lost) gives every seat 0 instead of
-// dividing by zero, so that searches still compare numbers.
-std::vector<double> LinearNormalization(const std::vector<double>& r);
 
 // Territory phase: per playing seat, the lowest node of each of its connected
 // parts, ascending ("wrong state" outside the Territory phase).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "corecommon/computer_players.h"
 #include "coreutils/rules.h"
 #include "utils/random.h"
 
@@ -12,13 +13,11 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 std::map<int, std::vector<int>> RandomNegotationForAll(const state::State& s, utils::Rand& rnd) {
-    return RandomNegotationForAllOf(s, rnd);
+    return corecommon::RandomNegotationForAllOf(s, rnd);
 }
 
 std::vector<int> RandomNegotation(const state::State& s, utils::Rand& rnd, int pid) {
-    auto all = RandomNegotationForAll(s, rnd);
-    auto it = all.find(pid);
-    return it == all.end() ? std::vector<int>{} : it->second;
+    return corecommon::RandomNegotationOf(s, rnd, pid);
 }
 
 namespace {

@@ -19,22 +19,7 @@ using TerStrategy = std::function<int(const state::State&, utils::Rand&, int)>;
 using SolStrategy = std::function<std::vector<int>(const state::State&, utils::Rand&, int)>;
 
 // Negotiation: for every playing seat in order, random tuples of k nodes
-// (k = seats still alive) until the state accepts one. Any rule set's state
-// with Playing, AlivePlayers, Nodes and CheckNegotationInput will do.
-template <class StateT>
-std::map<int, std::vector<int>> RandomNegotationForAllOf(const StateT& s, utils::Rand& rnd) {
-    const int k = static_cast<int>(s.AlivePlayers().size());
-    const int nodes = static_cast<int>(s.Nodes.size());
-    std::map<int, std::vector<int>> out;
-    for (int pid : s.Playing()) {
-        std::vector<int> tuple;
-        do {
-            tuple = coreutils::RandomTuple(rnd, k, nodes);
-        } while (!s.CheckNegotationInput(pid, tuple));
-        out[pid] = std::move(tuple);
-    }
-    return out;
-}
+// (k = seats still alive) until the state accepts one.
 std::map<int, std::vector<int>> RandomNegotationForAll(const state::State& s, utils::Rand& rnd);
 std::vector<int> RandomNegotation(const state::State& s, utils::Rand& rnd, int pid);
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core1/ai/ai.h"
+#include "corecommon/board_helpers.h"
 #include "coreutils/composing.h"
-#include "core1/board/shared.h"
 #include "coreutils/orders.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
@@ -18,30 +19,18 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
 
 Board::Board(int64_t seed, std::vector<int> players, int mode)
-    : seed_(seed), players_(std::move(players)), mode_(mode) {
-    auto first = state::NewState(static_cast<int>(players_.size()),
-                                 std::make_shared<const graphgen::Data>(graphgen::GenerateGenerate(seed_, mode_)));
-    if (!first) {
-        throw ProgrammingError("wrong number of players");
-    }
-    setUp(std::move(*first));
+    : BoardCore(seed, std::move(players), mode, &state::NewState) {
+    setUp();
 }
 
 Board::Board(state::State first, int64_t seed, std::vector<int> players, int mode)
-    : seed_(seed), players_(std::move(players)), mode_(mode) {
-    if (first.Players.size() != players_.size()) {
-        throw ProgrammingError("wrong number of players");
-    }
-    setUp(std::move(first));
+    : BoardCore(std::move(first), seed, std::move(players), mode) {
+    setUp();
 }
 
-void Board::setUp(state::State first) {
-    history_.push_back(std::make_shared<const state::State>(std::move(first)));
+void Board::setUp() {
+    seatComputers(ai::AIBattery());
     const state::State& s = Current();
-    for (const state::Node& node : s.Nodes) {
-        nodes_.push_back(node.Pos);
-    }
-    ais_ = MakeComputerPlayers<ai::AI>(players_, seed_, ai::AIBattery());
     for (std::size_t i = 0; i < s.Nodes.size(); i++) {
         std::vector<double> angles;
         for (int j : s.Nodes[i].Neighbours) {
@@ -53,23 +42,18 @@ void Board::setUp(state::State first) {
     ResetMoveBuffer();
 }
 
+Board::~Board() = default;
+
 std::unique_ptr<Board> NewBoard(int64_t seed, std::vector<int> players, int mode) {
     return std::make_unique<Board>(seed, std::move(players), mode);
 }
 
-BoardArgs Board::Args() const { return BoardArgs{seed_, players_, mode_}; }
-
 bool Board::InputCheck(int pid, const std::string& buffer) const {
+    if (const auto shared = sharedInputCheck(pid, buffer)) {
+        return *shared;
+    }
     const state::State& s = Current();
     switch (s.MoveType) {
-        case state::MoveType::Negotation: {
-            const auto read = coreutils::StrToNids(buffer);
-            return read.ok && s.CheckNegotationInput(pid, read.nids);
-        }
-        case state::MoveType::Moves: {
-            const auto entries = coreutils::StrToMoveTriplets(static_cast<int>(s.Nodes.size()), buffer);
-            return entries && coreutils::ValidMoveTriplets(s, pid, *entries);
-        }
         case state::MoveType::Territory: {
             const auto nid = coreutils::StrToNid(buffer);
             return nid && s.CheckTerritoryInput(pid, *nid);
@@ -78,7 +62,7 @@ bool Board::InputCheck(int pid, const std::string& buffer) const {
             const auto read = coreutils::StrToNids(buffer);
             return read.ok && s.CheckSoldiersInput(pid, read.nids);
         }
-        case state::MoveType::End:
+        default:
             break;
     }
     throw ProgrammingError("no such option");
@@ -86,25 +70,19 @@ bool Board::InputCheck(int pid, const std::string& buffer) const {
 
 std::vector<int> Board::Move(const std::map<int, std::string>& input) {
     const state::State& s = Current();
-    Transition record;
+    Transition step;
     std::optional<state::State> next;
     switch (s.MoveType) {
         case state::MoveType::Negotation: {
             const auto nids = coreutils::StringToNidsBatch(input);
             next = s.Negotation(nids);
-            std::map<int, std::vector<int>> proposed;
-            for (const auto& [pid, list] : nids) {
-                for (int nid : list) {
-                    proposed[nid].push_back(pid);
-                }
-            }
-            record.negotation = std::move(proposed);
+            step.negotation = proposals(nids);
             break;
         }
         case state::MoveType::Moves: {
-            auto joint = JointOrder(static_cast<int>(s.Nodes.size()), input);
+            auto joint = corecommon::JointOrder(static_cast<int>(s.Nodes.size()), input);
             next = s.MoveList(joint);
-            record.moves = std::move(joint);
+            step.moves = std::move(joint);
             break;
         }
         case state::MoveType::Territory: {
@@ -114,7 +92,7 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             for (const auto& [pid, nid] : nids) {
                 named.Add(nid);
             }
-            record.territory = named;
+            step.territory = named;
             break;
         }
         case state::MoveType::Soldiers: {
@@ -124,69 +102,38 @@ std::vector<int> Board::Move(const std::map<int, std::string>& input) {
             for (const auto& [pid, list] : nids) {
                 all.insert(all.end(), list.begin(), list.end());
             }
-            record.soldiers = std::move(all);
+            step.soldiers = std::move(all);
             break;
         }
         case state::MoveType::End:
             throw ProgrammingError("End of game");
     }
-    history_.push_back(std::make_shared<const state::State>(std::move(*next)));
-    transitions_.push_back(std::move(record));
-    return Current().Playing();
+    return record(std::move(*next), std::move(step));
 }
 
 std::vector<int> Board::KillPlayers(const std::vector<int>& ids, const std::string& deathText) {
-    const state::State& before = Current();
-    auto next = std::make_shared<const state::State>(before.Kill(ids, deathText));
-    Transition record;
-    record.killed = OwnerChanges(before, *next);
-    history_.push_back(std::move(next));
-    transitions_.push_back(std::move(record));
-    return Current().Playing();
+    return killStep(ids, deathText, [](Transition& t) -> auto& { return t.killed; });
 }
 
-std::map<int, coreutils::DeathInfo> Board::Result() const { return DeadPlayers(Current()); }
+std::map<int, coreutils::DeathInfo> Board::Result() const { return corecommon::DeadPlayers(Current()); }
 
 std::shared_ptr<coreutils::AIQueue> Board::StartAI() {
-    const auto s = history_.back();
-    if (s->MoveType == state::MoveType::End) {
-        return nullptr;
-    }
-    const std::vector<ai::AI*> playing = PlayingComputers(ais_, *s);
-    if (playing.empty()) {
-        return nullptr;
-    }
-    return aiRunner_.Start(ais_.size(), [s, playing](coreutils::AIQueue& queue, std::stop_token stop) {
-        for (ai::AI* player : playing) {
-            if (stop.stop_requested()) {
-                return;
-            }
-            std::string text;
-            switch (s->MoveType) {
-                case state::MoveType::Negotation:
-                    text = coreutils::NidsToStr(player->Negotation(*s));
-                    break;
-                case state::MoveType::Moves:
-                    text = coreutils::MovesToStr(player->Moves(*s));
-                    break;
-                case state::MoveType::Territory:
-                    text = coreutils::NidToStr(player->Territory(*s));
-                    break;
-                case state::MoveType::Soldiers:
-                    text = coreutils::NidsToStr(player->Soldiers(*s));
-                    break;
-                case state::MoveType::End:
-                    throw ProgrammingError("no such state");
-            }
-            queue.Send(coreutils::AIOrder{player->Pid, std::move(text)});
+    return startComputers([](ai::AI& player, const state::State& s) {
+        if (auto text = sharedAnswer(player, s)) {
+            return std::move(*text);
         }
+        switch (s.MoveType) {
+            case state::MoveType::Territory:
+                return coreutils::NidToStr(player.Territory(s));
+            case state::MoveType::Soldiers:
+                return coreutils::NidsToStr(player.Soldiers(s));
+            default:
+                break;
+        }
+        throw ProgrammingError("no such state");
     });
 }
 
-int Board::HistoryBoardStates() const { return static_cast<int>(history_.size()); }
-
 std::pair<std::string, bool> Board::StateStr() const { return {state::String(Current().MoveType), true}; }
-
-const std::vector<utils::VecF>& Board::GetNodesAsVecF() const { return nodes_; }
 
 }  // namespace zarvok::core1::board

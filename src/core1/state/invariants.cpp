@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "corecommon/invariants.h"
 #include "coreutils/rules.h"
 
 namespace zarvok::core1::state {
@@ -11,13 +12,10 @@ namespace {
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
-std::string at(const char* what, std::size_t id) { return std::string(what) + " " + std::to_string(id); }
+using corecommon::InvariantAt;
+using Sums = corecommon::OwnedSums;
 
-struct Sums {
-    int territory = 0;
-    int soldiers = 0;
-    int making = 0;
-};
+std::string at(const char* what, std::size_t id) { return InvariantAt(what, id); }
 
 // Owners whose nodes form more than one connected part, by a walk of its own.
 std::vector<bool> splitOwners(const State& s) {
@@ -56,50 +54,28 @@ std::vector<bool> splitOwners(const State& s) {
 std::optional<std::string> checkPlaying(const State& s) {
     const std::vector<bool> split =
         s.MoveType == MoveType::Territory ? splitOwners(s) : std::vector<bool>(s.Players.size(), false);
-    bool anyone = false;
-    for (std::size_t p = 0; p < s.Players.size(); p++) {
+    const auto should = [&](std::size_t p) {
         const Player& pl = s.Players[p];
-        bool should = false;
         switch (s.MoveType) {
             case MoveType::Negotation:
-                should = !pl.Dead;
-                break;
+                return !pl.Dead;
             case MoveType::Moves:
-                should = !pl.Dead && pl.CurrSoldiers != 0;
-                break;
+                return !pl.Dead && pl.CurrSoldiers != 0;
             case MoveType::Territory:
-                should = !pl.Dead && split[p];
-                break;
+                return !pl.Dead && split[p];
             case MoveType::Soldiers:
-                should = !pl.Dead && pl.Territory > 0 && pl.CurrSoldiers < pl.MaxSoldiers;
-                break;
+                return !pl.Dead && pl.Territory > 0 && pl.CurrSoldiers < pl.MaxSoldiers;
             case MoveType::End:
-                should = false;
                 break;
         }
-        if (pl.Playing != should) {
-            return at("playing does not fit the phase: player", p);
-        }
-        anyone = anyone || should;
+        return false;
+    };
+    int playing = 0;
+    if (auto bad = corecommon::CheckPlayingFits(s, should, playing)) {
+        return bad;
     }
-    if (!anyone && s.MoveType != MoveType::End) {
+    if (playing == 0 && s.MoveType != MoveType::End) {
         return "nobody plays the phase " + String(s.MoveType);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> checkEnd(const State& s) {
-    int wins = 0;
-    int draws = 0;
-    for (std::size_t p = 0; p < s.Players.size(); p++) {
-        if (!s.Players[p].Dead) {
-            return at("alive at the end: player", p);
-        }
-        wins += s.Players[p].DeathInfo.Result == coreutils::Result::Win ? 1 : 0;
-        draws += s.Players[p].DeathInfo.Result == coreutils::Result::Draw ? 1 : 0;
-    }
-    if (!((wins == 1 && draws == 0) || (wins == 0 && draws > 0))) {
-        return "the end has neither one winner nor a draw";
     }
     return std::nullopt;
 }
@@ -156,7 +132,7 @@ std::optional<std::string> FindInvariantViolation(const State& s) {
         return bad;
     }
     if (end) {
-        return checkEnd(s);
+        return corecommon::CheckEnd(s);
     }
     return std::nullopt;
 }

@@ -3,20 +3,17 @@
 // meet there fight.
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
-#include "core1/state/resolution.h"
-#include "core1/state/scratch.h"
 #include "core1/state/state.h"
+#include "corecommon/resolution.h"
+#include "corecommon/scratch.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 
 namespace zarvok::core1::state {
 
 namespace {
-
-std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
 void giveNode(Node& node, int pid, int soldiers) {
     if (node.Owner != pid) {
@@ -28,36 +25,6 @@ void giveNode(Node& node, int pid, int soldiers) {
 }
 
 }  // namespace
-
-std::optional<FightWinner> Fight(std::span<const Army> armies) {
-    if (armies.empty()) {
-        return std::nullopt;
-    }
-    if (armies.size() == 1) {
-        return FightWinner{armies[0].pid, static_cast<int>(std::floor(armies[0].strength))};
-    }
-    int p1 = 0;
-    double a1 = 0;
-    std::size_t strongest = armies.size();
-    for (std::size_t k = 0; k < armies.size(); k++) {
-        if (armies[k].strength > a1) {
-            p1 = armies[k].pid;
-            a1 = armies[k].strength;
-            strongest = k;
-        }
-    }
-    double a2 = 0;
-    for (std::size_t k = 0; k < armies.size(); k++) {
-        if (k != strongest) {
-            a2 = std::max(a2, armies[k].strength);
-        }
-    }
-    const int lead = static_cast<int>(std::ceil(a1 - a2));
-    if (lead == 0) {
-        return std::nullopt;
-    }
-    return FightWinner{p1, lead};
-}
 
 void State::CheckMoveMatrix2(const coreutils::Moves& matrix) const {
     const std::size_t n = Nodes.size();
@@ -106,14 +73,14 @@ State State::Move(const std::map<int, coreutils::Moves>& moves) const {
         joint[i][i] = 0;
     }
     State s = *this;
-    ResolveMatrix(s.Nodes, joint, giveNode);
+    corecommon::ResolveMatrix(s.Nodes, joint, giveNode);
     s.recalculatePlayers();
     s.killTerritoryless();
     s.loadNextState(MoveType::Territory);
     return s;
 }
 
-void State::checkMoveList(const SoldierMoves& moves) const { CheckMoveList(Nodes, Matrix(), moves); }
+void State::checkMoveList(const SoldierMoves& moves) const { corecommon::CheckMoveList(Nodes, Matrix(), moves); }
 
 // The same resolution as Move over the matrix, touching only the nodes that
 // soldiers leave or reach. Its outcome does not depend on the order in which
@@ -123,31 +90,11 @@ State State::MoveList(const SoldierMoves& moves) const {
     assertPhase(MoveType::Moves);
     checkMoveList(moves);
     State s = *this;
-    ResolveList(s.Nodes, Nodes, moves, ThreadScratch().moves, giveNode);
+    corecommon::ResolveList(s.Nodes, Nodes, moves, corecommon::ThreadScratch().moves, giveNode);
     s.recalculatePlayers();
     s.killTerritoryless();
     s.loadNextState(MoveType::Territory);
     return s;
-}
-
-SoldierMoves ToSoldierMoves(const coreutils::Moves& joint) {
-    SoldierMoves out;
-    for (std::size_t i = 0; i < joint.size(); i++) {
-        for (std::size_t j = 0; j < joint[i].size(); j++) {
-            if (joint[i][j] != 0) {
-                out.push_back(SoldierMove{static_cast<int>(i), static_cast<int>(j), joint[i][j]});
-            }
-        }
-    }
-    return out;
-}
-
-coreutils::Moves ToMatrix(int nodes, const SoldierMoves& moves) {
-    coreutils::Moves out(idx(nodes), std::vector<int>(idx(nodes), 0));
-    for (const SoldierMove& m : moves) {
-        out[idx(m.From)][idx(m.To)] += m.Count;
-    }
-    return out;
 }
 
 }  // namespace zarvok::core1::state

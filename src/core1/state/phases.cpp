@@ -1,7 +1,8 @@
 #include <cstddef>
 
-#include "core1/state/scratch.h"
 #include "core1/state/state.h"
+#include "corecommon/scratch.h"
+#include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 
@@ -65,31 +66,16 @@ void State::killTerritoryless() {
     }
 }
 
-// The last player left wins; the game ends when at most one is left. The
-// winner keeps its nodes on the final map.
 bool State::tryToEnd() {
-    int alive = 0;
-    int last = -1;
-    for (std::size_t p = 0; p < Players.size(); p++) {
-        if (!Players[p].Dead) {
-            alive++;
-            last = static_cast<int>(p);
-        }
-    }
-    if (alive > 1) {
-        return false;
-    }
-    if (last >= 0) {
-        killPlayer(last, coreutils::Result::Win, "Won");
-    }
-    MoveType = MoveType::End;
-    return true;
+    return endWhenOneLeft([this](int pid, coreutils::Result result, const std::string& text) {
+        killPlayer(pid, result, text);
+    });
 }
 
 // A player whose nodes form more than one connected part must choose one.
 // Neutral nodes never make a split owner.
 bool State::loadTerritoryPlaying() {
-    Scratch& scratch = ThreadScratch();
+    corecommon::Scratch& scratch = corecommon::ThreadScratch();
     scratch.mark.assign(Nodes.size(), 0);
     std::vector<uint8_t> walked(Players.size(), 0);
     bool any = false;
@@ -100,7 +86,7 @@ bool State::loadTerritoryPlaying() {
         }
         if (walked[idx(owner)] == 0) {
             walked[idx(owner)] = 1;
-            MarkOwnerComponent(*this, static_cast<int>(n), scratch.mark, scratch.stack);
+            corecommon::MarkOwnerComponent(Nodes, static_cast<int>(n), scratch.mark, scratch.stack);
         } else if (scratch.mark[n] == 0) {
             Players[idx(owner)].Playing = true;
             any = true;

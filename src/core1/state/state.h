@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "core1/state/move_type.h"
+#include "corecommon/soldier_moves.h"
+#include "corecommon/state_base.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
@@ -49,46 +50,20 @@ struct Player {
     bool operator==(const Player&) const = default;
 };
 
-// One movement of the joint order: Count soldiers from node From to node To.
-// The computer players hand Move a list of these instead of a nodes-by-nodes
-// matrix; the list holds the non-zero entries of the joint matrix in row, then
-// column order (strictly ascending by (From, To)), so both forms resolve alike.
-struct SoldierMove {
-    int From = 0;
-    int To = 0;
-    int Count = 0;
-
-    bool operator==(const SoldierMove&) const = default;
-    // Ascending by (From, To): the order a list must have.
-    auto operator<=>(const SoldierMove&) const = default;
-};
-using SoldierMoves = std::vector<SoldierMove>;
-
-struct SharedMap;
+// One movement of the joint order, and a joint order as a list ascending by
+// (From, To), as both rule sets take it.
+using corecommon::SoldierMove;
+using corecommon::SoldierMoves;
 
 // A snapshot of a Classic game. A state never changes once it is handed out:
 // every transition returns a new state and leaves this one as it was. Copies
 // own their players and nodes and share the map, its adjacency and distances.
-class State {
+class State : public corecommon::StateBase<Node, Player, state::MoveType> {
 public:
     State() = default;
 
-    state::MoveType MoveType = state::MoveType::Negotation;
-    std::vector<Player> Players;  // indexed by player id
-    std::vector<Node> Nodes;      // indexed by node id
-
-    // What never changes during a game.
-    const std::vector<std::vector<bool>>& Matrix() const;       // adjacency
-    const std::vector<std::vector<int>>& DistanceMatrix() const;  // in edges
-    // The least distance between the start nodes one player proposes, indexed
-    // by the number of players taking part.
-    const std::vector<int>& MinimalDistanceBetweenNodes() const;
-    const graphgen::Data& GraphGenData() const;
-    const std::shared_ptr<const graphgen::Data>& GraphGenDataPtr() const;
-
-    // Validity of the orders of one player; false for every malformed order.
-    bool CheckNegotationInput(int pid, const std::vector<int>& nids) const;
-    bool CheckMoveInput(int pid, const coreutils::Moves& moves) const;
+    // Validity of the orders of one player; false for every malformed order
+    // (the negotiation and movement checks are the shared ones).
     bool CheckTerritoryInput(int pid, int nid) const;
     bool CheckSoldiersInput(int pid, const std::vector<int>& nids) const;
 
@@ -108,28 +83,12 @@ public:
     // Removes players at any phase (time out, surrender, draw, leaving).
     State Kill(const std::vector<int>& ids, const std::string& deathText) const;
 
-    std::vector<int> Playing() const;       // ascending
-    std::vector<int> AlivePlayers() const;  // ascending
-    bool NodesTooClose(int n1, int n2) const;
-    // Depth-first walk over the connected part of curr's owner (neutral nodes
-    // join neutral nodes), neighbours in ascending order; foo sees every node
-    // when it enters seen.
-    void DfsByOwner(int curr, datstruct::Set& seen, const std::function<void(int)>& foo = nullptr) const;
-
     // Assertions against programming errors (orders that reach them were
     // refused by the checks already).
     void CheckMoveMatrix2(const coreutils::Moves& matrix) const;
     void CheckMoveMatrix(const coreutils::Moves& matrix, int pid) const;
 
-    // Same phase, players and nodes (the shared map is not compared).
-    bool operator==(const State& o) const;
-
 private:
-    friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
-
-    void assertPhase(state::MoveType t) const;
-    int nodeIndex(int nid) const;
-    int playerIndex(int pid) const;
     void checkMoveList(const SoldierMoves& moves) const;
     void killPlayer(int pid, coreutils::Result result, const std::string& text);
     void recalculatePlayers();
@@ -138,18 +97,13 @@ private:
     void loadNextState(state::MoveType t);
     bool loadTerritoryPlaying();
     void killTerritoryless();
-
-    std::shared_ptr<const SharedMap> map_;
 };
 
 // The first state of a game on the given map; absent unless 2 <= players <= 8.
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
 std::optional<State> NewState(int players, graphgen::Data gameMap);
 
-// The joint order of a whole turn as a list: the non-zero entries of the merged
-// matrices in row, then column order.
-SoldierMoves ToSoldierMoves(const coreutils::Moves& joint);
-// The nodes-by-nodes matrix of a list (entries of the same pair add up).
-coreutils::Moves ToMatrix(int nodes, const SoldierMoves& moves);
+using corecommon::ToMatrix;
+using corecommon::ToSoldierMoves;
 
 }  // namespace zarvok::core1::state

@@ -8,22 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "core1/ai/move_search.h"
 #include "core2/ai/evaluation.h"
 #include "core2/state/state.h"
+#include "corecommon/computer_players.h"
+#include "corecommon/move_search.h"
 #include "coreutils/orders.h"
 #include "utils/rand.h"
 
 namespace zarvok::core2::ai {
 
-// The move search is the Classic players' one; One City plugs in as a world.
-using core1::ai::Assumption;
-using core1::ai::Compact;
-using core1::ai::CompactRow;
-using core1::ai::Measure;
-using core1::ai::Search;
-using core1::ai::SeatMove;
-using core1::ai::Solution;
+// The move search is the one both rule sets share; One City plugs in as a world.
+using corecommon::Assumption;
+using corecommon::Compact;
+using corecommon::CompactRow;
+using corecommon::LocalSearchStrategy;
+using corecommon::Measure;
+using corecommon::Search;
+using corecommon::SeatMove;
+using corecommon::Solution;
 
 // The strategy slots of a computer player. Each gets the state, the player's
 // own generator and the seat to answer for, and keeps no memory.
@@ -32,23 +34,8 @@ using MovStrategy = std::function<coreutils::Moves(const state::State&, utils::R
 
 // The One City rules as the move search sees them: the value of a seat is its
 // normalised evaluation in the state the joint order leads to. Each value
-// resolves the turn into the same reused state.
-class OneCityWorld : public core1::ai::MoveWorld {
-public:
-    OneCityWorld(const state::State& s, EvalFunc evaluate, NormFunc normalize);
-    int NodeCount() const override;
-    int Soldiers(int nid) const override;
-    int Owner(int nid) const override;
-    std::span<const int> Neighbourhood(int nid) const override;
-    std::vector<int> Playing() const override;
-    double Value(int pid, const state::SoldierMoves& joint) const override;
-
-private:
-    const state::State& s_;
-    EvalFunc evaluate_;
-    NormFunc normalize_;
-    mutable state::State next_;
-};
+// resolves the turn into the same reused state (MoveListInto).
+using OneCityWorld = corecommon::StateWorld<state::State>;
 
 // Negotiation: for every playing seat in order, random tuples of k nodes
 // (k = seats still alive) until the state accepts one.
@@ -60,34 +47,24 @@ std::vector<int> RandomNegotation(const state::State& s, utils::Rand& rnd, int p
 // search, and keep a strictly better result.
 Solution reiteratedLocalSearch(utils::Rand& rnd, const Compact& move, const Measure& measure, int iters);
 Search ReiteratedLocalSearch(int iters);
-Search LocalSearchStrategy();
 
-MovStrategy BeanMoves1(int passes, Search search, EvalFunc evaluate, NormFunc normalize);
-MovStrategy BeanMoves3(int passes, Search search, EvalFunc evaluate, NormFunc normalize);
+// The movement strategies over the shared search (BeanMoves1, BeanMoves3)
+// and a seat's move as a full matrix (ToMatrix).
+using corecommon::BeanMoves1;
+using corecommon::BeanMoves3;
+using corecommon::ToMatrix;
 
-// A full move matrix of a seat from its sparse move.
-coreutils::Moves ToMatrix(const state::State& s, const SeatMove& move);
-
-// One computer player: a seat, its own generator and a strategy per phase.
-struct AI {
-    int Pid = -1;
-    std::optional<utils::Rand> Rnd;  // none until Init
+// One computer player: a seat, its own generator and a strategy per phase;
+// a consistency check that fires makes it keep every soldier in place.
+struct AI : corecommon::Seat {
     NegStrategy Neg;
     MovStrategy Mov;
-    // The text of the last consistency check that made an answer fall back
-    // to keeping every soldier in place; empty when none ever fired.
-    std::string LastFailure;
-
-    void Init(int pid, int64_t seed);
 
     std::vector<int> Negotation(const state::State& s);
     coreutils::Moves Moves(const state::State& s);
 
     std::vector<int> NegotationForPid(const state::State& s, int pid);
     coreutils::Moves MovesForPid(const state::State& s, int pid);
-
-private:
-    utils::Rand& rnd();
 };
 
 // The constructors of the One City computer players: entry k - 1 makes player

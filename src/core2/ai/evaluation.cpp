@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core1/ai/border_distance.h"
+#include "corecommon/border_distance.h"
 #include "coreutils/rules.h"
 
 namespace zarvok::core2::ai {
@@ -13,10 +13,10 @@ namespace {
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
-int shortestDistToEnemyNode(const state::State& s, int nid) { return core1::ai::ShortestDistToEnemyNodeOf(s, nid); }
+int shortestDistToEnemyNode(const state::State& s, int nid) { return corecommon::ShortestDistToEnemyNodeOf(s, nid); }
 
 std::vector<double> averageDistOfSoldiersFromBorder(const state::State& s) {
-    return core1::ai::AverageDistOfSoldiersFromBorderOf(s);
+    return corecommon::AverageDistOfSoldiersFromBorderOf(s);
 }
 
 std::vector<double> territoryAndDistEvalFunc(const state::State& s, double soldierVal) {

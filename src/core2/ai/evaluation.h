@@ -3,18 +3,18 @@
 #include <functional>
 #include <vector>
 
-#include "core1/ai/evaluation.h"
 #include "core2/state/state.h"
+#include "corecommon/normalization.h"
 
 namespace zarvok::core2::ai {
 
 // Values of a state, one per seat (index = player id), larger is better.
 using EvalFunc = std::function<std::vector<double>(const state::State&)>;
-// Values turned into comparable shares: the Classic players' normalisations
-// serve One City unchanged.
-using core1::ai::NormFunc;
-using core1::ai::LinearNormalization;
-using core1::ai::ConsistencyError;
+// Values turned into comparable shares, and the computer players' own
+// consistency checks, as both rule sets' players use them.
+using corecommon::ConsistencyError;
+using corecommon::LinearNormalization;
+using corecommon::NormFunc;
 
 // End phase: the scores of the results. Otherwise territoryAndDistEvalFunc.
 EvalFunc EvalBasic(double soldierVal);

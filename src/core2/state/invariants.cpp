@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "corecommon/invariants.h"
 #include "coreutils/rules.h"
 
 namespace zarvok::core2::state {
@@ -12,13 +13,9 @@ namespace {
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
-std::string at(const char* what, std::size_t id) { return std::string(what) + " " + std::to_string(id); }
+using Sums = corecommon::OwnedSums;
 
-struct Sums {
-    int territory = 0;
-    int soldiers = 0;
-    int making = 0;
-};
+std::string at(const char* what, std::size_t id) { return corecommon::InvariantAt(what, id); }
 
 bool winnerAtEnd(const State& s, int pid) {
     return s.MoveType == MoveType::End && s.Players[idx(pid)].DeathInfo.Result == coreutils::Result::Win;
@@ -125,41 +122,20 @@ std::optional<std::string> checkPlayers(const State& s, const std::vector<Sums>&
 }
 
 std::optional<std::string> checkPlaying(const State& s) {
-    for (std::size_t p = 0; p < s.Players.size(); p++) {
+    const auto should = [&](std::size_t p) {
         const Player& pl = s.Players[p];
-        bool should = false;
         switch (s.MoveType) {
             case MoveType::Negotation:
-                should = !pl.Dead;
-                break;
+                return !pl.Dead;
             case MoveType::Moves:
-                should = !pl.Dead && pl.CurrSoldiers != 0;
-                break;
+                return !pl.Dead && pl.CurrSoldiers != 0;
             case MoveType::End:
-                should = false;
                 break;
         }
-        if (pl.Playing != should) {
-            return at("playing does not fit the phase: player", p);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> checkEnd(const State& s) {
-    int wins = 0;
-    int draws = 0;
-    for (std::size_t p = 0; p < s.Players.size(); p++) {
-        if (!s.Players[p].Dead) {
-            return at("alive at the end: player", p);
-        }
-        wins += s.Players[p].DeathInfo.Result == coreutils::Result::Win ? 1 : 0;
-        draws += s.Players[p].DeathInfo.Result == coreutils::Result::Draw ? 1 : 0;
-    }
-    if (!((wins == 1 && draws == 0) || (wins == 0 && draws > 0))) {
-        return "the end has neither one winner nor a draw";
-    }
-    return std::nullopt;
+        return false;
+    };
+    int playing = 0;
+    return corecommon::CheckPlayingFits(s, should, playing);
 }
 
 }  // namespace
@@ -184,7 +160,7 @@ std::optional<std::string> FindInvariantViolation(const State& s) {
         return bad;
     }
     if (s.MoveType == MoveType::End) {
-        return checkEnd(s);
+        return corecommon::CheckEnd(s);
     }
     return std::nullopt;
 }

@@ -8,24 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "core1/state/state.h"
 #include "core2/state/move_type.h"
+#include "corecommon/soldier_moves.h"
+#include "corecommon/state_base.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
 #include "graphgen/graphgen.h"
 #include "utils/vecf.h"
 
-namespace zarvok::core1::state {
-struct SharedMap;
-}
-
 namespace zarvok::core2::state {
 
 // One movement of a joint order, and a joint order as a list ascending by
-// (From, To): the same form the Classic rules take from their computer players.
-using core1::state::SoldierMove;
-using core1::state::SoldierMoves;
+// (From, To), as both rule sets take it.
+using corecommon::SoldierMove;
+using corecommon::SoldierMoves;
 
 // One node of the map as a state sees it. Pos and the neighbour lists belong to
 // the map and are shared by every state of the game: they are views that stay
@@ -62,24 +59,9 @@ struct Player {
 // A snapshot of a One City game. A state never changes once it is handed out:
 // every transition returns a new state and leaves this one as it was. Copies
 // own their players and nodes and share the map, its adjacency and distances.
-class State {
+class State : public corecommon::StateBase<Node, Player, state::MoveType> {
 public:
     State() = default;
-
-    state::MoveType MoveType = state::MoveType::Negotation;
-    std::vector<Player> Players;  // indexed by player id
-    std::vector<Node> Nodes;      // indexed by node id
-
-    // What never changes during a game.
-    const std::vector<std::vector<bool>>& Matrix() const;         // adjacency
-    const std::vector<std::vector<int>>& DistanceMatrix() const;  // in edges
-    // The least distance between the start nodes one player proposes, indexed
-    // by the number of players taking part.
-    const std::vector<int>& MinimalDistanceBetweenNodes() const;
-
-    // Validity of the orders of one player; false for every malformed order.
-    bool CheckNegotationInput(int pid, const std::vector<int>& nids) const;
-    bool CheckMoveInput(int pid, const coreutils::Moves& moves) const;
 
     // The transitions. Each must be called in its own phase ("wrong state"
     // otherwise) with one checked order per playing player.
@@ -104,21 +86,7 @@ public:
     // Removes players at any phase (time out, surrender, draw, leaving).
     State Kill(const std::vector<int>& ids, const std::string& deathText) const;
 
-    std::vector<int> Playing() const;       // ascending
-    std::vector<int> AlivePlayers() const;  // ascending
-    bool NodesTooClose(int n1, int n2) const;
-    // Adds to seen every node reachable from curr through nodes of curr's
-    // owner (neutral nodes join neutral nodes); nodes in seen are not entered.
-    void DfsByOwner(int curr, datstruct::Set& seen) const;
-
-    // Same phase, players and nodes (the shared map is not compared).
-    bool operator==(const State& o) const;
-
 private:
-    friend std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
-
-    void assertPhase(state::MoveType t) const;
-    int playerIndex(int pid) const;
     void killPlayer(int pid, coreutils::Result result, const std::string& text);
     void killInPlace(const std::vector<int>& ids, const std::string& deathText);
     void finishTurn(std::vector<int>* reseted);
@@ -127,15 +95,13 @@ private:
     void trimSplitedTerritory(std::vector<int>* reseted);
     void finishSoldiers();
     void recalculatePlayers();
-
-    std::shared_ptr<const core1::state::SharedMap> map_;
 };
 
 // The first state of a game on the given map; absent unless 2 <= players <= 8.
 std::optional<State> NewState(int players, std::shared_ptr<const graphgen::Data> gameMap);
 std::optional<State> NewState(int players, graphgen::Data gameMap);
 
-using core1::state::ToMatrix;
-using core1::state::ToSoldierMoves;
+using corecommon::ToMatrix;
+using corecommon::ToSoldierMoves;
 
 }  // namespace zarvok::core2::state

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core1/state/resolution.h"
-#include "core1/state/scratch.h"
 #include "core2/state/state.h"
+#include "corecommon/resolution.h"
+#include "corecommon/scratch.h"
+#include "corecommon/state_queries.h"
 #include "coreutils/rules.h"
 #include "utils/errors.h"
 
@@ -30,28 +31,6 @@ void setNodeOwner(Node& node, int pid, int soldiers) {
     node.Soldiers = soldiers;
 }
 
-// Marks (mark[n] = 1) the nodes that DfsByOwner reaches from nid, skipping
-// nodes marked before.
-void markOwnerComponent(const std::vector<Node>& nodes, int nid, std::vector<uint8_t>& mark, std::vector<int>& stack) {
-    if (mark[idx(nid)] != 0) {
-        return;
-    }
-    const int owner = nodes[idx(nid)].Owner;
-    mark[idx(nid)] = 1;
-    stack.clear();
-    stack.push_back(nid);
-    while (!stack.empty()) {
-        const int curr = stack.back();
-        stack.pop_back();
-        for (int next : nodes[idx(curr)].Neighbours) {
-            if (mark[idx(next)] == 0 && nodes[idx(next)].Owner == owner) {
-                mark[idx(next)] = 1;
-                stack.push_back(next);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 // The turn as the rules state it, over the joint nodes-by-nodes matrix.
@@ -68,7 +47,7 @@ std::pair<State, datstruct::Set> State::Move2(const std::map<int, coreutils::Mov
     }
     std::pair<State, datstruct::Set> out{*this, datstruct::NewSet()};
     State& s = out.first;
-    core1::state::ResolveMatrix(s.Nodes, joint, setNodeOwner);
+    corecommon::ResolveMatrix(s.Nodes, joint, setNodeOwner);
     std::vector<int> reseted;
     s.finishTurn(&reseted);
     for (int nid : reseted) {
@@ -81,10 +60,10 @@ State State::Move(const std::map<int, coreutils::Moves>& moves) const { return M
 
 std::pair<State, datstruct::Set> State::Move2List(const SoldierMoves& moves) const {
     assertPhase(MoveType::Moves);
-    core1::state::CheckMoveList(Nodes, Matrix(), moves);
+    corecommon::CheckMoveList(Nodes, Matrix(), moves);
     std::pair<State, datstruct::Set> out{*this, datstruct::NewSet()};
     State& s = out.first;
-    core1::state::ResolveList(s.Nodes, Nodes, moves, core1::state::ThreadScratch().moves, setNodeOwner);
+    corecommon::ResolveList(s.Nodes, Nodes, moves, corecommon::ThreadScratch().moves, setNodeOwner);
     std::vector<int> reseted;
     s.finishTurn(&reseted);
     for (int nid : reseted) {
@@ -101,9 +80,9 @@ State State::MoveList(const SoldierMoves& moves) const {
 
 void State::MoveListInto(const SoldierMoves& moves, State& next) const {
     assertPhase(MoveType::Moves);
-    core1::state::CheckMoveList(Nodes, Matrix(), moves);
+    corecommon::CheckMoveList(Nodes, Matrix(), moves);
     next = *this;
-    core1::state::ResolveList(next.Nodes, Nodes, moves, core1::state::ThreadScratch().moves, setNodeOwner);
+    corecommon::ResolveList(next.Nodes, Nodes, moves, corecommon::ThreadScratch().moves, setNodeOwner);
     next.finishTurn(nullptr);
 }
 
@@ -169,11 +148,11 @@ std::vector<int> State::citylessPlayers(std::vector<int>* reseted) {
 // Owned nodes that no longer connect to their owner's city through the
 // owner's nodes turn neutral.
 void State::trimSplitedTerritory(std::vector<int>* reseted) {
-    core1::state::Scratch& scratch = core1::state::ThreadScratch();
+    corecommon::Scratch& scratch = corecommon::ThreadScratch();
     scratch.mark.assign(Nodes.size(), 0);
     for (const Player& p : Players) {
         if (!p.Dead && p.CityNode >= 0) {
-            markOwnerComponent(Nodes, p.CityNode, scratch.mark, scratch.stack);
+            corecommon::MarkOwnerComponent(Nodes, p.CityNode, scratch.mark, scratch.stack);
         }
     }
     for (std::size_t nid = 0; nid < Nodes.size(); nid++) {

@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "core1/ai/ai.h"
 #include "core1/board/board.h"
+#include "utils/errors.h"
 #include "core1/state/invariants.h"
 #include "fixtures.h"
 

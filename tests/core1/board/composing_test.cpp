@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core1/board/board.h"
+#include "utils/errors.h"
 #include "fixtures.h"
 
 namespace zarvok::core1::board {

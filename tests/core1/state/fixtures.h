@@ -6,14 +6,12 @@
 
 #include "core1/state/state.h"
 #include "graphgen/graphgen.h"
+#include "map_fixtures.h"
 
 namespace zarvok::core1::state::testing {
 
-using Edges = std::vector<std::pair<int, int>>;
-
-// A small hand-made map: the nodes on a row, the given edges, shortest paths
-// in edges (nodes that cannot be reached are far apart).
-graphgen::Data MakeMap(int nodes, const Edges& edges);
+using corecommon::testing::Edges;
+using corecommon::testing::MakeMap;
 
 // What a test says about one node.
 struct NodeSpec {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "core1/ai/move_search.h"
+#include "corecommon/move_search.h"
 #include "core2/ai/ai.h"
 #include "core2/state/random_orders.h"
 #include "graphgen/graphgen.h"
@@ -36,12 +36,12 @@ TEST(ReiteratedLocalSearch, WithoutIterationsMeasuresOnceAndDrawsNothing) {
         return 0.25;
     };
     utils::Rand rnd(3);
-    const uint64_t before = core1::ai::MeasureCalls();
+    const uint64_t before = corecommon::MeasureCalls();
     const Solution s = reiteratedLocalSearch(rnd, start, m, 0);
     EXPECT_EQ(s.move, start);
     EXPECT_EQ(s.score, 0.25);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(core1::ai::MeasureCalls() - before, 1u);
+    EXPECT_EQ(corecommon::MeasureCalls() - before, 1u);
     EXPECT_EQ(rnd.Int63(), utils::Rand(3).Int63());
 }
 
@@ -77,8 +77,8 @@ TEST(ReiteratedLocalSearch, DrawsEveryRowsScrambleThenTheLocalSearch) {
     Solution best{m(start), start};
     for (int it = 0; it < 4; it++) {
         Compact scrambled;
-        for (const CompactRow& row : best.move) scrambled.push_back(core1::ai::randomizeSingleNode(theirs, row));
-        Solution c = core1::ai::LocalSearch(theirs, scrambled, m);
+        for (const CompactRow& row : best.move) scrambled.push_back(corecommon::randomizeSingleNode(theirs, row));
+        Solution c = corecommon::LocalSearch(theirs, scrambled, m);
         if (c.score > best.score) best = c;
     }
     EXPECT_EQ(s.move, best.move);

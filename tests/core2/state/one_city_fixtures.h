@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core2/state/state.h"
-#include "core1/state/fixtures.h"  // the Classic fixtures: MakeMap
 #include "graphgen/graphgen.h"
+#include "map_fixtures.h"
 
 namespace zarvok::core2::state::testing {
 
-using core1::state::testing::Edges;
-using core1::state::testing::MakeMap;
+using corecommon::testing::Edges;
+using corecommon::testing::MakeMap;
 
 // What a test says about one node.
 struct NodeSpec {

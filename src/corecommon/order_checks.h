@@ -1,19 +1,19 @@
 #pragma once
 
 // The negotiation and movement order checks, which both rule sets apply
-// alike to their states (Nodes with Owner and Soldiers, Matrix(), Playing(),
-// NodesTooClose).
+// alike to their states.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "corecommon/rule_state.h"
 #include "coreutils/orders.h"
 
-namespace zarvok::core1::state {
+namespace zarvok::corecommon {
 
 // As many nodes as players play, all on the map, pairwise far enough apart.
-template <typename StateT>
+template <MapState StateT>
 bool NegotiationOrderValid(const StateT& s, const std::vector<int>& nids) {
     if (nids.size() != s.Playing().size()) {
         return false;
@@ -36,7 +36,7 @@ bool NegotiationOrderValid(const StateT& s, const std::vector<int>& nids) {
 // One row per node (another size would be read out of bounds), no negative
 // entry, none above its node's soldiers, non-zero entries only from pid's
 // nodes along edges or on the diagonal, and no row above its node's soldiers.
-template <typename StateT>
+template <MapState StateT>
 bool MoveOrderValid(const StateT& s, int pid, const coreutils::Moves& moves) {
     const std::size_t n = s.Nodes.size();
     if (moves.size() != n) {
@@ -66,4 +66,4 @@ bool MoveOrderValid(const StateT& s, int pid, const coreutils::Moves& moves) {
     return true;
 }
 
-}  // namespace zarvok::core1::state
+}  // namespace zarvok::corecommon

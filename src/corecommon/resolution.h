@@ -14,11 +14,12 @@
 #include <span>
 #include <vector>
 
-#include "core1/state/state.h"
+#include "corecommon/rule_state.h"
+#include "corecommon/soldier_moves.h"
 #include "coreutils/orders.h"
 #include "utils/errors.h"
 
-namespace zarvok::core1::state {
+namespace zarvok::corecommon {
 
 // One player's strength on a node: its soldiers there, with a half extra for
 // the owner's soldiers that stayed.
@@ -65,7 +66,7 @@ std::optional<FightWinner> Fight(std::span<const Army> armies);
 // Asserts a joint order as a list against the nodes of the phase's state:
 // known nodes, strictly ascending by (From, To), no negative count, moves only
 // along edges (or staying), and no row sending more than stand on its node.
-template <class NodeT>
+template <RuleNode NodeT>
 void CheckMoveList(const std::vector<NodeT>& nodes, const std::vector<std::vector<bool>>& adjacency,
                    const SoldierMoves& moves) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
@@ -101,7 +102,7 @@ void CheckMoveList(const std::vector<NodeT>& nodes, const std::vector<std::vecto
 
 // Settles one node: give(node, pid, soldiers) hands it to the winner (the rule
 // set decides what a change of owner clears), otherwise it is left empty.
-template <class NodeT, class Give>
+template <RuleNode NodeT, class Give>
 void SettleNode(NodeT& node, std::span<const Army> armies, Give& give) {
     if (const auto winner = Fight(armies)) {
         give(node, winner->pid, winner->soldiers);
@@ -114,7 +115,7 @@ void SettleNode(NodeT& node, std::span<const Army> armies, Give& give) {
 // the new state (owners and soldiers as they were before the phase). The
 // joint order must be checked and its diagonal zero; it is worn down in place
 // by the encounters.
-template <class NodeT, class Give>
+template <RuleNode NodeT, class Give>
 void ResolveMatrix(std::vector<NodeT>& nodes, coreutils::Moves& joint, Give give) {
     const std::size_t n = nodes.size();
     for (std::size_t n1 = 0; n1 < n; n1++) {
@@ -156,7 +157,7 @@ void ResolveMatrix(std::vector<NodeT>& nodes, coreutils::Moves& joint, Give give
 // outcome does not depend on the order in which the armies are summed or
 // walked, so taking the movements grouped by target gives exactly the matrix
 // walk's result.
-template <class NodeT, class Give>
+template <RuleNode NodeT, class Give>
 void ResolveList(std::vector<NodeT>& nodes, const std::vector<NodeT>& before, const SoldierMoves& moves,
                  std::vector<SoldierMove>& going, Give give) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
@@ -202,4 +203,4 @@ void ResolveList(std::vector<NodeT>& nodes, const std::vector<NodeT>& before, co
     }
 }
 
-}  // namespace zarvok::core1::state
+}  // namespace zarvok::corecommon

@@ -1,14 +1,15 @@
 #pragma once
 
 // Distances of soldiers from the edge of their territory, for the evaluations
-// of both rule sets (their nodes share Owner, Soldiers, MakingSoldiers and
-// Neighbours).
+// of both rule sets.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace zarvok::core1::ai {
+#include "corecommon/rule_state.h"
+
+namespace zarvok::corecommon {
 
 // Breadth-first search buffers, reused by every search of a thread: an
 // evaluation runs one search per soldier node, thousands of times per answer.
@@ -25,7 +26,7 @@ BfsScratch& ThreadBfs();
 
 // Edges from nid to the nearest node whose owner differs (neutral counts);
 // 0 when there is none.
-template <typename StateT>
+template <NodesAndPlayers StateT>
 int ShortestDistToEnemyNodeOf(const StateT& s, int nid) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     BfsScratch& bfs = ThreadBfs();
@@ -54,7 +55,7 @@ int ShortestDistToEnemyNodeOf(const StateT& s, int nid) {
 
 // Per seat: the average distance of its soldiers (standing and in the
 // making) from the nearest node of another owner; 0 for seats without any.
-template <typename StateT>
+template <NodesAndPlayers StateT>
 std::vector<double> AverageDistOfSoldiersFromBorderOf(const StateT& s) {
     const std::size_t players = s.Players.size();
     std::vector<int64_t> weight(players, 0);
@@ -77,4 +78,4 @@ std::vector<double> AverageDistOfSoldiersFromBorderOf(const StateT& s) {
     return out;
 }
 
-}  // namespace zarvok::core1::ai
+}  // namespace zarvok::corecommon

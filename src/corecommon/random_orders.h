@@ -1,18 +1,25 @@
-#include "core2/state/random_orders.h"
+#pragma once
+
+// Random valid orders of one player for the phases both rule sets share, for
+// games played by code (self-play, tests, benchmarks). Every order passes the
+// phase's check.
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
+#include <vector>
 
+#include "corecommon/rule_state.h"
+#include "corecommon/soldier_moves.h"
 #include "utils/errors.h"
+#include "utils/rand.h"
 
-namespace zarvok::core2::state {
+namespace zarvok::corecommon {
 
-namespace {
-std::size_t idx(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
-
-std::vector<int> RandomNegotiationOrder(const State& s, utils::Rand& rnd) {
+// As many nodes as players take part, pairwise at least the start distance
+// apart. The table guarantees that random picks succeed often; a map on which
+// thousands of attempts fail is a programming error ("no negotiation order").
+template <RuleState StateT>
+std::vector<int> RandomNegotiationOrder(const StateT& s, utils::Rand& rnd) {
     const std::size_t k = s.Playing().size();
     const int nodes = static_cast<int>(s.Nodes.size());
     for (int attempt = 0; attempt < 10000; attempt++) {
@@ -27,10 +34,13 @@ std::vector<int> RandomNegotiationOrder(const State& s, utils::Rand& rnd) {
     throw ProgrammingError("no negotiation order");
 }
 
-SoldierMoves RandomMoveOrder(const State& s, int pid, utils::Rand& rnd, double moveShare) {
+// Each soldier of the player's nodes leaves with probability moveShare for a
+// random neighbour; now and then the staying soldiers are ordered to stay.
+template <NodesAndPlayers StateT>
+SoldierMoves RandomMoveOrder(const StateT& s, int pid, utils::Rand& rnd, double moveShare) {
     SoldierMoves out;
     for (std::size_t n = 0; n < s.Nodes.size(); n++) {
-        const Node& node = s.Nodes[n];
+        const auto& node = s.Nodes[n];
         if (node.Owner != pid) {
             continue;
         }
@@ -39,7 +49,7 @@ SoldierMoves RandomMoveOrder(const State& s, int pid, utils::Rand& rnd, double m
         for (int soldier = 0; soldier < node.Soldiers; soldier++) {
             if (!node.Neighbours.empty() && rnd.Float64() < moveShare) {
                 const auto pick = rnd.Intn(static_cast<int64_t>(node.Neighbours.size()));
-                targets[node.Neighbours[idx(static_cast<int>(pick))]]++;
+                targets[node.Neighbours[static_cast<std::size_t>(pick)]]++;
             } else {
                 stay++;
             }
@@ -54,4 +64,4 @@ SoldierMoves RandomMoveOrder(const State& s, int pid, utils::Rand& rnd, double m
     return out;
 }
 
-}  // namespace zarvok::core2::state
+}  // namespace zarvok::corecommon

@@ -2,10 +2,11 @@
 
 #include <set>
 
-#include "core1/ai/move_search.h"
+#include "corecommon/move_search.h"
+#include "corecommon/normalization.h"
 #include "utils/errors.h"
 
-namespace zarvok::core1::ai {
+namespace zarvok::corecommon {
 namespace {
 
 TEST(LocalSearch, OneSoldierTriesEveryPositionOfItsRow) {
@@ -124,4 +125,4 @@ TEST(DestroyAndRepair, AnImpureMeasureIsCaught) {
 }
 
 }  // namespace
-}  // namespace zarvok::core1::ai
+}  // namespace zarvok::corecommon

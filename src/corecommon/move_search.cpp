@@ -1,12 +1,12 @@
-#include "core1/ai/move_search.h"
+#include "corecommon/move_search.h"
 
 #include <algorithm>
 
 #include "coreutils/rules.h"
-#include "core1/ai/evaluation.h"
+#include "corecommon/normalization.h"
 #include "utils/random.h"
 
-namespace zarvok::core1::ai {
+namespace zarvok::corecommon {
 
 namespace {
 
@@ -37,14 +37,10 @@ void appendEntries(const MoveWorld& world, const std::vector<int>& rows, const C
         const auto nbh = world.Neighbourhood(rows[r]);
         for (std::size_t k = 0; k < move[r].size(); k++) {
             if (move[r][k] != 0) {
-                out.push_back(state::SoldierMove{rows[r], nbh[k], move[r][k]});
+                out.push_back(SoldierMove{rows[r], nbh[k], move[r][k]});
             }
         }
     }
-}
-
-bool byFromTo(const state::SoldierMove& a, const state::SoldierMove& b) {
-    return a.From != b.From ? a.From < b.From : a.To < b.To;
 }
 
 // The other seats' entries of an assumption, merged and sorted.
@@ -55,7 +51,7 @@ SeatMove othersOf(const Assumption& assumption, int pid) {
             out.insert(out.end(), move.begin(), move.end());
         }
     }
-    std::sort(out.begin(), out.end(), byFromTo);
+    std::sort(out.begin(), out.end(), ByFromTo);
     return out;
 }
 
@@ -72,7 +68,7 @@ public:
         double sum = 0;
         for (const SeatMove& others : others_) {
             joint_.clear();
-            std::merge(others.begin(), others.end(), mine_.begin(), mine_.end(), std::back_inserter(joint_), byFromTo);
+            std::merge(others.begin(), others.end(), mine_.begin(), mine_.end(), std::back_inserter(joint_), ByFromTo);
             sum += world_.Value(pid_, joint_);
         }
         return sum;
@@ -243,6 +239,10 @@ Search DestroyAndRepair(bool prePost, int iters, double portion) {
     };
 }
 
+Search LocalSearchStrategy() {
+    return [](utils::Rand& rnd, const Compact& move, const Measure& measure) { return LocalSearch(rnd, move, measure); };
+}
+
 Assumption makeRandomMove(const MoveWorld& world, utils::Rand& rnd) {
     Assumption a;
     for (int v = 0; v < world.NodeCount(); v++) {
@@ -258,7 +258,7 @@ Assumption makeRandomMove(const MoveWorld& world, utils::Rand& rnd) {
             if (!move.empty() && move.back().From == v && move.back().To == target) {
                 move.back().Count++;
             } else {
-                move.push_back(state::SoldierMove{v, target, 1});
+                move.push_back(SoldierMove{v, target, 1});
             }
         }
     }
@@ -305,4 +305,4 @@ SeatMove beanMoves3(const MoveWorld& world, utils::Rand& rnd, int pid, int passe
     return moveOf(list.back(), pid);
 }
 
-}  // namespace zarvok::core1::ai
+}  // namespace zarvok::corecommon

@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "core1/state/state.h"
+#include "corecommon/soldier_moves.h"
 #include "utils/rand.h"
 
-namespace zarvok::core1::ai {
+namespace zarvok::corecommon {
 
 // One seat's move in compact form: a row per node that holds soldiers (any
 // owner), in node order, with one entry per member of the node's neighbourhood
@@ -27,7 +27,7 @@ using Measure = std::function<double(const Compact&)>;
 using Search = std::function<Solution(utils::Rand&, const Compact&, const Measure&)>;
 
 // One seat's move as a sparse list of (from, to, count), sorted by (from, to).
-using SeatMove = state::SoldierMoves;
+using SeatMove = SoldierMoves;
 // The moves assumed for the seats that own soldiers.
 using Assumption = std::map<int, SeatMove>;
 
@@ -43,7 +43,7 @@ public:
     virtual std::span<const int> Neighbourhood(int nid) const = 0;
     virtual std::vector<int> Playing() const = 0;
     // joint: every seat's entries, sorted by (from, to).
-    virtual double Value(int pid, const state::SoldierMoves& joint) const = 0;
+    virtual double Value(int pid, const SoldierMoves& joint) const = 0;
 };
 
 // Every soldier reconsidered once, in shuffled order, at every position of its
@@ -54,6 +54,8 @@ CompactRow randomizeSingleNode(utils::Rand& rnd, const CompactRow& row);
 Solution destroyAndRepair(utils::Rand& rnd, const Compact& move, const Measure& measure, bool prePost, int iters,
                           double portion);
 Search DestroyAndRepair(bool prePost, int iters, double portion);
+// LocalSearch as a search.
+Search LocalSearchStrategy();
 
 // Compact form of a seat's move and back.
 Compact currentSolutionToIntermidiateRepresetation(const MoveWorld& world, const SeatMove& move);
@@ -79,4 +81,4 @@ uint64_t MeasureCalls();
 // uses to measure a move.
 double Measured(const Measure& measure, const Compact& move);
 
-}  // namespace zarvok::core1::ai
+}  // namespace zarvok::corecommon

@@ -9,34 +9,31 @@
 #include <string>
 #include <vector>
 
-#include "core1/state/state.h"
+#include "corecommon/rule_state.h"
+#include "corecommon/soldier_moves.h"
 #include "coreutils/orders.h"
 #include "coreutils/result.h"
 #include "datstruct/set.h"
 #include "utils/errors.h"
 
-namespace zarvok::core1::board {
-
-inline bool ByFromTo(const state::SoldierMove& a, const state::SoldierMove& b) {
-    return a.From != b.From ? a.From < b.From : a.To < b.To;
-}
+namespace zarvok::corecommon {
 
 // The checked movement orders of a turn merged into one joint order: the
 // merged matrix's non-zero entries by (from, to); a later player's entry wins
 // a shared place, which valid orders never have.
-inline state::SoldierMoves JointOrder(int nodes, const std::map<int, std::string>& input) {
-    state::SoldierMoves joint;
+inline SoldierMoves JointOrder(int nodes, const std::map<int, std::string>& input) {
+    SoldierMoves joint;
     for (const auto& [pid, text] : input) {
         const auto entries = coreutils::StrToMoveTriplets(nodes, text);
         if (!entries) {
             throw ProgrammingError("wrong buffer!");
         }
         for (const coreutils::MoveTriplet& e : *entries) {
-            joint.push_back(state::SoldierMove{e.from, e.to, e.count});
+            joint.push_back(SoldierMove{e.from, e.to, e.count});
         }
     }
     std::stable_sort(joint.begin(), joint.end(), ByFromTo);
-    state::SoldierMoves out;
+    SoldierMoves out;
     for (std::size_t k = 0; k < joint.size(); k++) {
         if (k + 1 == joint.size() || ByFromTo(joint[k], joint[k + 1])) {
             out.push_back(joint[k]);
@@ -46,13 +43,13 @@ inline state::SoldierMoves JointOrder(int nodes, const std::map<int, std::string
 }
 
 // Soldiers ordered from one node to another in a recorded joint order.
-inline int Moved(const state::SoldierMoves& moves, int from, int to) {
-    const auto it = std::lower_bound(moves.begin(), moves.end(), state::SoldierMove{from, to, 0}, ByFromTo);
+inline int Moved(const SoldierMoves& moves, int from, int to) {
+    const auto it = std::lower_bound(moves.begin(), moves.end(), SoldierMove{from, to, 0}, ByFromTo);
     return it != moves.end() && it->From == from && it->To == to ? it->Count : 0;
 }
 
 // Every player that has left the game, with its result.
-template <typename StateT>
+template <NodesAndPlayers StateT>
 std::map<int, coreutils::DeathInfo> DeadPlayers(const StateT& s) {
     std::map<int, coreutils::DeathInfo> out;
     for (std::size_t pid = 0; pid < s.Players.size(); pid++) {
@@ -64,7 +61,7 @@ std::map<int, coreutils::DeathInfo> DeadPlayers(const StateT& s) {
 }
 
 // The nodes whose owner differs between two states of a game.
-template <typename StateT>
+template <NodesAndPlayers StateT>
 datstruct::Set OwnerChanges(const StateT& before, const StateT& after) {
     datstruct::Set changed = datstruct::NewSet();
     for (std::size_t n = 0; n < before.Nodes.size(); n++) {
@@ -96,7 +93,7 @@ std::vector<AIT> MakeComputerPlayers(const std::vector<int>& kinds, int64_t seed
 }
 
 // The computer players whose seat plays in the state, in seat order.
-template <typename AIT, typename StateT>
+template <typename AIT, NodesAndPlayers StateT>
 std::vector<AIT*> PlayingComputers(std::vector<AIT>& ais, const StateT& s) {
     std::vector<AIT*> playing;
     for (AIT& player : ais) {
@@ -107,4 +104,4 @@ std::vector<AIT*> PlayingComputers(std::vector<AIT>& ais, const StateT& s) {
     return playing;
 }
 
-}  // namespace zarvok::core1::board
+}  // namespace zarvok::corecommon

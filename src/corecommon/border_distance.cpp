@@ -1,0 +1,25 @@
+#include "corecommon/border_distance.h"
+
+#include <algorithm>
+
+namespace zarvok::corecommon {
+
+void BfsScratch::Start(std::size_t nodes) {
+    if (seen.size() != nodes) {
+        seen.assign(nodes, 0);
+        queue.resize(nodes);
+        dist.resize(nodes);
+        stamp = 0;
+    }
+    if (++stamp == 0) {
+        std::fill(seen.begin(), seen.end(), 0);
+        stamp = 1;
+    }
+}
+
+BfsScratch& ThreadBfs() {
+    thread_local BfsScratch bfs;
+    return bfs;
+}
+
+}  // namespace zarvok::corecommon
