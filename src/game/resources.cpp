@@ -1,5 +1,7 @@
 #include "game/resources.h"
 
+#include <utility>
+
 #include "vindle/load.h"
 
 namespace zarvok::game {
@@ -12,28 +14,34 @@ platform::Image pixel(platform::Color c) {
     return img;
 }
 
+// Every picture of the screen and its file.
+constexpr std::pair<platform::Image Resources::*, const char*> kPictures[] = {
+    {&Resources::ImgButtonOpenMenu, "game/buttonFeelings.png"},
+    {&Resources::ImgReady, "game/ready.png"},
+    {&Resources::ImgEquals, "game/equals.png"},
+    {&Resources::ImgNok, "game/nok.png"},
+    {&Resources::ImgZoomMinus, "game/zoomMinus.png"},
+    {&Resources::ImgZoomPlus, "game/zoomPlus.png"},
+    {&Resources::ImgHelp, "game/help.png"},
+    {&Resources::ImgPrevious, "game/previous.png"},
+    {&Resources::ImgNext, "game/next.png"},
+    {&Resources::ImgPlaying, "game/playing.png"},
+    {&Resources::ImgWantDraw, "game/wantDraw.png"},
+    {&Resources::ImgOk, "game/ok.png"},
+    {&Resources::ImgNok2, "game/nok2.png"},
+};
+
 }  // namespace
 
 Resources loadGameResources(const platform::EmbeddedTree& tree) {
-    const auto image = [&tree](const char* name) { return vindle::LoadImage(tree, name); };
     Resources r;
     r.TextFont = vindle::LoadFont(tree, "fonts/dejavu_sans_mono_1.ttf");
     r.TextFontBold = vindle::LoadFont(tree, "fonts/dejavu_sans_mono_2.ttf");
     r.ImgBlackPixel = pixel(platform::Black);
     r.ImgWhitePixel = pixel(platform::White);
-    r.ImgButtonOpenMenu = image("game/buttonFeelings.png");
-    r.ImgReady = image("game/ready.png");
-    r.ImgEquals = image("game/equals.png");
-    r.ImgNok = image("game/nok.png");
-    r.ImgZoomMinus = image("game/zoomMinus.png");
-    r.ImgZoomPlus = image("game/zoomPlus.png");
-    r.ImgHelp = image("game/help.png");
-    r.ImgPrevious = image("game/previous.png");
-    r.ImgNext = image("game/next.png");
-    r.ImgPlaying = image("game/playing.png");
-    r.ImgWantDraw = image("game/wantDraw.png");
-    r.ImgOk = image("game/ok.png");
-    r.ImgNok2 = image("game/nok2.png");
+    for (const auto& [member, path] : kPictures) {
+        r.*member = vindle::LoadImage(tree, path);
+    }
     return r;
 }
 
