@@ -69,14 +69,12 @@ void numberBetween(Image& screen, const vindle::Camera& camera, const vindlew::F
 Image Recolour(const Image& node, platform::Color colour) {
     // Pixel by pixel: drawing the picture over a transparent one would round
     // the soft rim's colours.
-    Image out = Image::New(node.Width(), node.Height());
-    const auto pixels = node.ReadPixels();
-    for (int y = 0; y < out.Height(); y++) {
-        for (int x = 0; x < out.Width(); x++) {
-            const platform::Color c = pixels[static_cast<std::size_t>(y * out.Width() + x)];
-            out.Set(x, y, TakesOwnerColour(c) ? colour : c);
-        }
+    std::vector<platform::Color> pixels = node.ReadPixels();
+    for (platform::Color& c : pixels) {
+        if (TakesOwnerColour(c)) c = colour;
     }
+    Image out = Image::New(node.Width(), node.Height());
+    out.WritePixels(pixels);
     return out;
 }
 

@@ -41,7 +41,8 @@ Image Recolour(const Image& node, platform::Color colour);
 
 // The three number fonters of a map, sized by the camera's zoom: 0 soldiers
 // standing on a node (0.7), 1 soldiers being created (0.4), 2 numbers between
-// nodes (0.5). Call each one's Update at the start of every draw.
+// nodes (0.5). Call each one's Update at the start of every draw. They read
+// the camera, which must outlive them.
 std::vector<std::shared_ptr<vindlew::Fonter>> GetFonters(const vindle::Camera& camera);
 
 // Every edge of the symmetric adjacency matrix as a black line 0.1 wide.

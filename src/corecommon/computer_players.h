@@ -22,6 +22,7 @@
 #include "corecommon/rule_state.h"
 #include "coreutils/orders.h"
 #include "coreutils/rules.h"
+#include "utils/numeric.h"
 #include "utils/rand.h"
 
 namespace zarvok::corecommon {
@@ -168,8 +169,7 @@ std::vector<AIT> MakePlayersOf(const std::vector<int>& types, int64_t gameSeed, 
             throw ProgrammingError("no such option");
         }
         AIT ai = battery[static_cast<std::size_t>(types[seat] - 1)]();
-        ai.Init(static_cast<int>(seat),
-                static_cast<int64_t>(static_cast<uint64_t>(gameSeed) + static_cast<uint64_t>(seat)));
+        ai.Init(static_cast<int>(seat), utils::WrappingAdd(gameSeed, static_cast<int64_t>(seat)));
         players.push_back(std::move(ai));
     }
     return players;

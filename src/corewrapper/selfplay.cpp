@@ -213,13 +213,9 @@ bool samePlayer(const Player& a, const Player& b) {
 }  // namespace
 
 bool SameGame(const Wrapper& a, const Wrapper& b) {
-    if (a.PlayerCount() != b.PlayerCount() || a.TurnCounter() != b.TurnCounter() ||
-        a.History().size() != b.History().size() || !sameStates(a.Classic(), b.Classic()) ||
-        !sameStates(a.OneCity(), b.OneCity())) {
+    if (a.PlayerCount() != b.PlayerCount() || a.TurnCounter() != b.TurnCounter() || a.History() != b.History() ||
+        !sameStates(a.Classic(), b.Classic()) || !sameStates(a.OneCity(), b.OneCity())) {
         return false;
-    }
-    for (std::size_t i = 0; i < a.History().size(); i++) {
-        if (!(a.History()[i] == b.History()[i])) return false;
     }
     for (int id = 0; id < a.PlayerCount(); id++) {
         if (!samePlayer(a.PlayerAt(id), b.PlayerAt(id))) return false;

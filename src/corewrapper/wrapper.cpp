@@ -483,11 +483,6 @@ bool Wrapper::msgUpdate(const WrapperMsg& msg, const std::optional<std::string>&
             // The step the authority took with the orders it recorded; a
             // clock or wish that it did not record (the local player's wish
             // still on its way) removes nobody here.
-            for (const auto& [name, text] : msg.Actions.value_or(std::map<std::string, std::string>{})) {
-                Player& p = *nameToPlayer_.at(name);
-                p.buffer_ = text;
-                p.state_ = PlayerState::PlayingReady;
-            }
             stepWithOrders(msg.Actions.value_or(std::map<std::string, std::string>{}));
             return true;
         case WrapperMsgT::ServerKilledPlayersT:

@@ -23,6 +23,10 @@ Color Unpack(Uint32 p) {
             static_cast<std::uint8_t>(p >> 24)};
 }
 
+Uint32 Pack(Color c) {
+    return static_cast<Uint32>(c.A) << 24 | static_cast<Uint32>(c.R) << 16 | static_cast<Uint32>(c.G) << 8 | c.B;
+}
+
 }  // namespace
 
 Image Image::New(int width, int height) {
@@ -166,6 +170,17 @@ std::vector<Color> Image::ReadPixels() const {
     out.reserve(raw.size());
     for (Uint32 p : raw) out.push_back(Unpack(p));
     return out;
+}
+
+void Image::WritePixels(const std::vector<Color>& pixels) {
+    const std::size_t n = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
+    if (bounds_.Empty() || pixels.size() != n) return;
+    std::vector<Uint32> raw;
+    raw.reserve(n);
+    for (Color c : pixels) raw.push_back(Pack(c));
+    const SDL_Rect all{bounds_.MinX, bounds_.MinY, Width(), Height()};
+    SDL_UpdateTexture(texture_->get(), &all, raw.data(), Width() * 4);
+    texture_->Written();
 }
 
 bool Image::SavePNG(const std::string& path) const {

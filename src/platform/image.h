@@ -53,6 +53,9 @@ public:
     void Set(int x, int y, Color c);
     // Every pixel of the bounds, row by row.
     std::vector<Color> ReadPixels() const;
+    // Replaces every pixel of the bounds, row by row, as ReadPixels gives
+    // them; a list of another length changes nothing.
+    void WritePixels(const std::vector<Color>& pixels);
     // Writes the bounds' pixels as a PNG file; false on failure.
     bool SavePNG(const std::string& path) const;
 

@@ -114,6 +114,18 @@ TEST_F(PlatformTest, AnImageMadeWhereAnotherWasFreedIsDrawnIntoItself) {
     }
 }
 
+TEST_F(PlatformTest, WrittenPixelsReadBackAsTheyWere) {
+    Image img = Image::New(40, 30);
+    Image part = img.SubImage({10, 5, 13, 7});
+    const std::vector<Color> pixels{{1, 2, 3, 255}, {250, 0, 7, 128}, {0, 0, 0, 0},
+                                    {9, 9, 9, 255}, {200, 100, 50, 255}, {4, 5, 6, 7}};
+    part.WritePixels(pixels);
+    EXPECT_EQ(part.ReadPixels(), pixels);
+    EXPECT_EQ(img.At(9, 5), Transparent);  // nothing outside the part
+    part.WritePixels({Black});             // a list of another length changes nothing
+    EXPECT_EQ(part.ReadPixels(), pixels);
+}
+
 TEST_F(PlatformTest, ColorScaleMultipliesTheSource) {
     Image src = Image::New(4, 4);
     src.Fill(White);
