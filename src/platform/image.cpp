@@ -66,7 +66,9 @@ void Image::FillRect(const Rect& rect, Color c) {
     Renderer& r = texture_->renderer();
     r.Target(texture_->get(), bounds_);
     texture_->Written();
-    SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+    // An opaque colour blended over anything is that colour: the plain fill
+    // gives the same pixels without the per-pixel blend.
+    SDL_SetRenderDrawBlendMode(r.get(), c.A == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
     const SDL_Rect sr{clipped.MinX, clipped.MinY, clipped.Width(), clipped.Height()};
     SDL_RenderFillRect(r.get(), &sr);
