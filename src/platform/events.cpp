@@ -37,6 +37,10 @@ bool FeedEvent(const SDL_Event& e, InputState& in, const PointMapper& toLogical,
             in.OnFingerUp(e.tfinger.fingerId, x, y);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            in.OnWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+            break;
         case SDL_TEXTINPUT:
             in.OnText(e.text.text);
             break;
@@ -52,6 +56,15 @@ bool FeedEvent(const SDL_Event& e, InputState& in, const PointMapper& toLogical,
                     break;
                 case SDLK_BACKSPACE:
                     in.OnKey(Key::Backspace);
+                    break;
+                case SDLK_ESCAPE:
+                    in.OnKey(Key::Escape);
+                    break;
+                case SDLK_LEFT:
+                    in.OnKey(Key::Left);
+                    break;
+                case SDLK_RIGHT:
+                    in.OnKey(Key::Right);
                     break;
                 default:
                     break;

@@ -134,11 +134,39 @@ void Headless::Type(const std::string& utf8) {
 void Headless::PressKey(Key k) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k == Key::Enter ? SDLK_RETURN : k == Key::Tab ? SDLK_TAB : SDLK_BACKSPACE;
+    switch (k) {
+        case Key::Enter:
+            e.key.keysym.sym = SDLK_RETURN;
+            break;
+        case Key::Tab:
+            e.key.keysym.sym = SDLK_TAB;
+            break;
+        case Key::Backspace:
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            break;
+        case Key::Escape:
+            e.key.keysym.sym = SDLK_ESCAPE;
+            break;
+        case Key::Left:
+            e.key.keysym.sym = SDLK_LEFT;
+            break;
+        case Key::Right:
+            e.key.keysym.sym = SDLK_RIGHT;
+            break;
+    }
     Push(e);
     SDL_Event up = e;
     up.type = SDL_KEYUP;
     Push(up);
+}
+
+void Headless::TurnWheel(double notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = static_cast<float>(notches);
+    Push(e);
 }
 
 }  // namespace zarvok::platform

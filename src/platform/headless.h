@@ -53,6 +53,8 @@ public:
     void FingerUp(TouchID id, int x, int y);
     void Type(const std::string& utf8);
     void PressKey(Key k);
+    // Notches of the mouse wheel, positive away from the user.
+    void TurnWheel(double notches);
 
 private:
     void PumpEvents();

@@ -77,6 +77,8 @@ void InputState::OnText(const std::string& utf8) { pendChars_ += DecodeUtf8(utf8
 
 void InputState::OnKey(Key k) { pendKeys_.push_back(k); }
 
+void InputState::OnWheel(double dy) { pendWheelY_ += dy; }
+
 void InputState::StartTick() {
     curX_ = pendX_;
     curY_ = pendY_;
@@ -104,6 +106,8 @@ void InputState::StartTick() {
     pendChars_.clear();
     keys_ = std::move(pendKeys_);
     pendKeys_.clear();
+    wheelY_ = pendWheelY_;
+    pendWheelY_ = 0;
 }
 
 }  // namespace zarvok::platform

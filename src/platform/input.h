@@ -9,7 +9,7 @@
 
 namespace zarvok::platform {
 
-enum class Key { Enter, Tab, Backspace };
+enum class Key { Enter, Tab, Backspace, Escape, Left, Right };
 
 using TouchID = std::int64_t;
 
@@ -34,6 +34,9 @@ public:
     const std::u32string& InputChars() const { return chars_; }
     // Whether the key went down since the previous tick (repeats do not count).
     bool IsKeyJustPressed(Key k) const;
+    // Mouse wheel notches turned since the previous tick: positive away from
+    // the user (up), negative toward the user.
+    double WheelY() const { return wheelY_; }
 
     // --- feeding, called by the window or the headless screen ---
     void OnCursor(double x, double y);
@@ -43,6 +46,7 @@ public:
     void OnFingerUp(TouchID id, double x, double y);
     void OnText(const std::string& utf8);
     void OnKey(Key k);
+    void OnWheel(double dy);
     // Makes what arrived since the previous tick current.
     void StartTick();
 
@@ -54,6 +58,7 @@ private:
     std::vector<TouchID> pendTouchDown_, pendTouchUp_;
     std::u32string pendChars_;
     std::vector<Key> pendKeys_;
+    double pendWheelY_ = 0;
 
     // Current tick.
     double curX_ = 0, curY_ = 0;
@@ -63,6 +68,7 @@ private:
     std::vector<TouchID> justPressedTouches_, justReleasedTouches_;
     std::u32string chars_;
     std::vector<Key> keys_;
+    double wheelY_ = 0;
 };
 
 }  // namespace zarvok::platform

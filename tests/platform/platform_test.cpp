@@ -336,5 +336,27 @@ TEST_F(PlatformTest, TypedCharactersAndKeysBelongToOneTick) {
     EXPECT_FALSE(g.seen[1].IsKeyJustPressed(Key::Tab));
 }
 
+TEST_F(PlatformTest, ArrowKeysEscapeAndWheelNotchesBelongToOneTick) {
+    Recorder g;
+    display.PressKey(Key::Left);
+    display.PressKey(Key::Escape);
+    display.TurnWheel(1);
+    display.TurnWheel(2);
+    display.Frame(g);
+    display.TurnWheel(-1);
+    display.PressKey(Key::Right);
+    display.Frame(g);
+    display.Frame(g);
+    ASSERT_EQ(g.seen.size(), 3u);
+    EXPECT_TRUE(g.seen[0].IsKeyJustPressed(Key::Left));
+    EXPECT_TRUE(g.seen[0].IsKeyJustPressed(Key::Escape));
+    EXPECT_FALSE(g.seen[0].IsKeyJustPressed(Key::Right));
+    EXPECT_DOUBLE_EQ(g.seen[0].WheelY(), 3.0);
+    EXPECT_TRUE(g.seen[1].IsKeyJustPressed(Key::Right));
+    EXPECT_FALSE(g.seen[1].IsKeyJustPressed(Key::Left));
+    EXPECT_DOUBLE_EQ(g.seen[1].WheelY(), -1.0);
+    EXPECT_DOUBLE_EQ(g.seen[2].WheelY(), 0.0);
+}
+
 }  // namespace
 }  // namespace zarvok::platform
