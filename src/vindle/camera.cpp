@@ -40,6 +40,12 @@ void Camera::Zoom(double factor) {
     zoom_ *= factor;
 }
 
+void Camera::ZoomAt(VecF pixel, double factor) {
+    game_ = PixelsToGame2(pixel);
+    pixels_ = pixel;
+    zoom_ *= factor;
+}
+
 void Camera::SetOutDim(const platform::Image& dst) { SetOutDim(dst.Width(), dst.Height()); }
 
 void Camera::SetOutDim(int w, int h) {

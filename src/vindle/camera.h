@@ -34,6 +34,8 @@ public:
     // Scales about the centre of the last destination (about the current
     // anchor pair before the camera has drawn).
     void Zoom(double factor);
+    // Scales about a pixel of the view: the game point under it stays there.
+    void ZoomAt(VecF pixel, double factor);
     void SetOutDim(const platform::Image& dst);
     void SetOutDim(int w, int h);
     platform::DrawImageOptions Dio(const platform::Image& img, double x, double y, Anchor anchor, double w, double h,

@@ -30,6 +30,17 @@ TEST(CameraTest, ZoomKeepsTheCentreOfTheLastDestination) {
     EXPECT_DOUBLE_EQ(c.GetZoom(), 1.5 * 1.1);
 }
 
+TEST(CameraTest, ZoomAtKeepsTheGamePointUnderThatPixel) {
+    Camera c = NewCamera({3, 7}, {40, 10}, 1.5);
+    c.SetOutDim(200, 100);
+    const VecF under = c.PixelsToGame2({30, 80});
+    c.ZoomAt({30, 80}, 1.1 * 1.1);
+    const VecF after = c.GameToPixels2(under);
+    EXPECT_NEAR(after.X, 30, 1e-9);
+    EXPECT_NEAR(after.Y, 80, 1e-9);
+    EXPECT_DOUBLE_EQ(c.GetZoom(), 1.5 * 1.1 * 1.1);
+}
+
 TEST(CameraTest, ZoomBeforeAnyDrawScalesAboutTheAnchorPair) {
     Camera c = NewCamera({3, 7}, {40, 10}, 1.5);
     c.Zoom(2);
