@@ -48,11 +48,9 @@ std::vector<std::string> livingNames(const Wrapper& w) {
 
 }  // namespace
 
-SelfPlayGame PlaySelfGame(GameMode mode, int mapMode, const std::vector<int>& types, int64_t seed, int maxSteps) {
-    SelfPlayGame game;
-    game.wrapper = newSelfGame(mode, mapMode, types, seed);
-    Wrapper& w = *game.wrapper;
-    while (!w.End() && game.steps < maxSteps) {
+int PlayComputerSteps(Wrapper& w, int maxSteps) {
+    int steps = 0;
+    while (!w.End() && steps < maxSteps) {
         for (const auto& order : computerOrders(w)) {
             if (!w.PlayerAt(order.pid).SetBuffer(order.text)) {
                 throw ProgrammingError("refused answer");
@@ -61,8 +59,16 @@ SelfPlayGame PlaySelfGame(GameMode mode, int mapMode, const std::vector<int>& ty
         if (!w.TryStep().nextState) {
             throw ProgrammingError("step did not happen");
         }
-        game.steps++;
+        steps++;
     }
+    return steps;
+}
+
+SelfPlayGame PlaySelfGame(GameMode mode, int mapMode, const std::vector<int>& types, int64_t seed, int maxSteps) {
+    SelfPlayGame game;
+    game.wrapper = newSelfGame(mode, mapMode, types, seed);
+    Wrapper& w = *game.wrapper;
+    game.steps = PlayComputerSteps(w, maxSteps);
     if (!w.End()) {
         (void)w.KillPlayers(livingNames(w), "Drew");
     }

@@ -24,6 +24,11 @@ struct SelfPlayGame {
 // draw ("Drew"). Players are named P0, P1, ... with rating 0 and no clock.
 SelfPlayGame PlaySelfGame(GameMode mode, int mapMode, const std::vector<int>& types, int64_t seed, int maxSteps);
 
+// Steps of a game whose orders all come from the board's computer players,
+// until the end or maxSteps; the steps taken. Seats without a computer
+// player must already be ready. Leaves the game where it stops (no kill).
+int PlayComputerSteps(Wrapper& w, int maxSteps);
+
 // The same game played as an online game is: the wrapper above is the
 // authority, and every seat follows it with a copy of its own that applies
 // every entry the authority sends (progress entries included). A seat gives

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "corewrapper/wrapper.h"
-#include "game_display.h"
+#include "test_display.h"
 #include "utils/errors.h"
 #include "vindle/game.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/resources.h"
-#include "game_display.h"
+#include "test_display.h"
 
 namespace zarvok::game {
 namespace {

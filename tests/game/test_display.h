@@ -1,8 +1,9 @@
 #pragma once
 
 // The one display of the game view's tests and the screen's resources loaded
-// on it. Pictures are made once per process and must not outlive the display
-// they were made on, so every test of this binary draws on this one.
+// on it. The map's pictures are loaded once per process and must not outlive
+// the display they were made on, so every test that draws shares this one:
+// made on first use, before any picture, and destroyed after them.
 
 #include <memory>
 
@@ -13,7 +14,7 @@
 namespace zarvok::game::testing {
 
 inline platform::Headless& Display() {
-    static platform::Headless display(640, 360);
+    static platform::Headless display(320, 180);
     return display;
 }
 
