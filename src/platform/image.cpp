@@ -74,6 +74,28 @@ void Image::FillRect(const Rect& rect, Color c) {
     SDL_RenderFillRect(r.get(), &sr);
 }
 
+void Image::FillRects(std::span<const Rect> rects, Color c) {
+    std::array<SDL_Rect, 8> buf;
+    std::size_t n = 0;
+    auto flush = [&] {
+        if (n == 0) return;
+        Renderer& r = texture_->renderer();
+        r.Target(texture_->get(), bounds_);
+        texture_->Written();
+        SDL_SetRenderDrawBlendMode(r.get(), c.A == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
+        SDL_RenderFillRects(r.get(), buf.data(), static_cast<int>(n));
+        n = 0;
+    };
+    for (const Rect& rect : rects) {
+        const Rect clipped = bounds_.Intersect(rect);
+        if (clipped.Empty()) continue;
+        buf[n++] = SDL_Rect{clipped.MinX, clipped.MinY, clipped.Width(), clipped.Height()};
+        if (n == buf.size()) flush();
+    }
+    flush();
+}
+
 void Image::DrawImage(const Image& src, const DrawImageOptions& o) {
     if (bounds_.Empty() || src.bounds_.Empty()) return;
     Renderer& r = texture_->renderer();

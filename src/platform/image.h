@@ -45,6 +45,8 @@ public:
     void Fill(Color c);
     // Blends c over the rectangle r (clipped to the bounds).
     void FillRect(const Rect& r, Color c);
+    // Several rectangles of one colour in one go (a frame's four sides).
+    void FillRects(std::span<const Rect> rects, Color c);
     void DrawImage(const Image& src, const DrawImageOptions& options);
 
     // Pixels in the image's own coordinates; outside the bounds reads transparent

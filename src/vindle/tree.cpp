@@ -75,10 +75,11 @@ struct TreeWalk {
         if (!o.Visible) return;
         const int B = o.Border, x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
         if (B > 0) {
-            dst.FillRect({x1, y1, x1 + B, y2 + 1}, platform::Black);
-            dst.FillRect({x1, y1, x2 + 1, y1 + B}, platform::Black);
-            dst.FillRect({x2 + 1 - B, y1, x2 + 1, y2 + 1}, platform::Black);
-            dst.FillRect({x1, y2 + 1 - B, x2 + 1, y2 + 1}, platform::Black);
+            const platform::Rect sides[] = {{x1, y1, x1 + B, y2 + 1},
+                                            {x1, y1, x2 + 1, y1 + B},
+                                            {x2 + 1 - B, y1, x2 + 1, y2 + 1},
+                                            {x1, y2 + 1 - B, x2 + 1, y2 + 1}};
+            dst.FillRects(sides, platform::Black);
         }
         Image inner = dst.SubImage({x1 + B, y1 + B, x2 + 1 - B, y2 + 1 - B});
         if (o.FillColor) inner.Fill(*o.FillColor);
