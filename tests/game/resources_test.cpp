@@ -4,13 +4,13 @@
 
 #include "game/resources.h"
 #include "game_test_resources.h"
-#include "platform/headless.h"
+#include "test_display.h"
 
 namespace zarvok::game {
 namespace {
 
 TEST(GameResources, EveryPictureAndFontOfTheScreenLoads) {
-    platform::Headless display(320, 180);
+    testing::TestDisplay();
     const Resources r = loadGameResources(resources::game_test_resources());
     ASSERT_TRUE(r.TextFont);
     ASSERT_TRUE(r.TextFontBold);
@@ -30,7 +30,7 @@ TEST(GameResources, EveryPictureAndFontOfTheScreenLoads) {
 }
 
 TEST(GameResources, AMissingPictureIsAFaultOfTheBuild) {
-    platform::Headless display(320, 180);
+    testing::TestDisplay();
     const platform::EmbeddedTree empty({});
     EXPECT_THROW(loadGameResources(empty), std::runtime_error);
 }
