@@ -77,6 +77,9 @@ std::shared_ptr<Texture> NewTargetTexture(int w, int h) {
     SDL_SetRenderDrawBlendMode(r->get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r->get(), 0, 0, 0, 0);
     SDL_RenderClear(r->get());
+    // Run the clear now: pixels uploaded into the texture right after must
+    // not be cleared by a batched command that runs later.
+    SDL_RenderFlush(r->get());
     return tex;
 }
 

@@ -53,6 +53,8 @@ struct WindowOptions {
     // there (used by the window smoke test).
     std::optional<std::string> ScreenshotPath;
     std::int64_t ScreenshotAtTick = 0;
+    // Whether the loop ends once the screenshot is saved.
+    bool QuitAfterScreenshot = true;
 };
 
 // Opens the window and runs the game until the window is closed (returns no

@@ -78,7 +78,7 @@ public:
             if (o.ScreenshotPath && !shot && ticks_ >= o.ScreenshotAtTick) {
                 shot = true;
                 if (!screen_.SavePNG(*o.ScreenshotPath)) return "screenshot failed: " + *o.ScreenshotPath;
-                quit_ = true;
+                if (o.QuitAfterScreenshot) quit_ = true;
             }
             const auto elapsed = std::chrono::duration<double>(Clock::now() - statsStart).count();
             if (elapsed >= 1.0) {
