@@ -41,7 +41,7 @@ public:
     std::shared_ptr<game::Game> screen;
 };
 
-void RunGameScreen(benchmark::State& state, corewrapper::GameMode mode) {
+void RunGameScreen(benchmark::State& state, corewrapper::GameMode mode, bool panning) {
     platform::Headless display(1920, 1080);
     GameScreenApp app(mode);
     vindle::Game game(app, nullptr);
@@ -51,15 +51,30 @@ void RunGameScreen(benchmark::State& state, corewrapper::GameMode mode) {
         // The pointer wanders over the map and the panels.
         display.MoveMouse((step * 97) % 1920, (step * 53) % 1080);
         ++step;
+        // A map being dragged redraws its edges every frame.
+        if (panning) {
+            auto& c = *app.screen->Data()->camera;
+            c.Jump(c.GamePoint(), {c.PixelPoint().X + (step % 2 ? 3 : -3), c.PixelPoint().Y});
+        }
         display.Frame(game);
     }
     benchmark::DoNotOptimize(display.Pixel(960, 540));
 }
 
-void BM_GameScreenFrameXLClassic(benchmark::State& state) { RunGameScreen(state, corewrapper::GameMode::CityLess); }
+void BM_GameScreenFrameXLClassic(benchmark::State& state) {
+    RunGameScreen(state, corewrapper::GameMode::CityLess, false);
+}
 BENCHMARK(BM_GameScreenFrameXLClassic)->Unit(benchmark::kMillisecond);
 
-void BM_GameScreenFrameXLOneCity(benchmark::State& state) { RunGameScreen(state, corewrapper::GameMode::OneCity); }
+void BM_GameScreenFrameXLOneCity(benchmark::State& state) {
+    RunGameScreen(state, corewrapper::GameMode::OneCity, false);
+}
 BENCHMARK(BM_GameScreenFrameXLOneCity)->Unit(benchmark::kMillisecond);
+
+// The same while the map is dragged: the camera moves every frame.
+void BM_GameScreenFrameXLClassicPanning(benchmark::State& state) {
+    RunGameScreen(state, corewrapper::GameMode::CityLess, true);
+}
+BENCHMARK(BM_GameScreenFrameXLClassicPanning)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -122,6 +122,32 @@ void DrawEdges(Image& screen, vindle::Camera& camera, const std::vector<VecF>& n
     }
 }
 
+void EdgeLayer::Draw(Image& screen, vindle::Camera& camera, const std::vector<VecF>& nodes,
+                     const std::vector<std::vector<bool>>& matrix, platform::Color background) {
+    const int w = screen.Width(), h = screen.Height();
+    if (w <= 0 || h <= 0) return;
+    camera.SetOutDim(screen);
+    // The same view: the same zoom, and the point the layer was drawn for
+    // still at its pixel (the camera may have moved its anchor without moving).
+    const VecF at = camera.GameToPixels2(game_);
+    const bool same = layer_.Valid() && layer_.Width() == w && layer_.Height() == h && camera.GetZoom() == zoom_ &&
+                      std::abs(at.X - pixels_.X) < 1e-6 && std::abs(at.Y - pixels_.Y) < 1e-6 &&
+                      background == background_ && nodes == nodes_ && matrix == matrix_;
+    if (!same) {
+        if (!layer_.Valid() || layer_.Width() != w || layer_.Height() != h) layer_ = Image::New(w, h);
+        layer_.Fill(background);
+        DrawEdges(layer_, camera, nodes, matrix);
+        camera.SetOutDim(screen);
+        zoom_ = camera.GetZoom();
+        game_ = camera.GamePoint();
+        pixels_ = camera.PixelPoint();
+        background_ = background;
+        nodes_ = nodes;
+        matrix_ = matrix;
+    }
+    screen.CopyFrom(layer_, screen.Bounds().MinX, screen.Bounds().MinY);
+}
+
 namespace {
 
 void soldierNumbers(Image& screen, const vindle::Camera& camera,

@@ -49,6 +49,25 @@ std::vector<std::shared_ptr<vindlew::Fonter>> GetFonters(const vindle::Camera& c
 void DrawEdges(Image& screen, vindle::Camera& camera, const std::vector<VecF>& nodes,
                const std::vector<std::vector<bool>>& matrix);
 
+// The edges of a map over a plain background, drawn again only when the
+// camera, the screen's size or the edges change and copied in between: the
+// edges are the slowest part of a map to draw on the software renderer, and
+// they stay put while the game goes on. Draw covers the whole screen with the
+// background and the edges.
+class EdgeLayer {
+public:
+    void Draw(Image& screen, vindle::Camera& camera, const std::vector<VecF>& nodes,
+              const std::vector<std::vector<bool>>& matrix, platform::Color background);
+
+private:
+    Image layer_;
+    VecF game_, pixels_;
+    double zoom_ = 0;
+    std::vector<VecF> nodes_;
+    std::vector<std::vector<bool>> matrix_;
+    platform::Color background_{};
+};
+
 // What a node shows beside its position.
 struct NodeLook {
     int pid = -1;  // owner, -1 for none

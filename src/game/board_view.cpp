@@ -222,7 +222,8 @@ void BoardView<BoardT>::Draw(platform::Image& screen, vindle::Camera& camera, in
     }
     const std::vector<NodeLook> looks = Looks(historyState, drawTrans);
     const std::vector<utils::VecF>& nodes = board_.GetNodesAsVecF();
-    boarddraw::DrawEdges(screen, camera, nodes, board_.Matrix());
+    // The map view lies on white: its edges are kept over white and copied.
+    edges_.Draw(screen, camera, nodes, board_.Matrix(), platform::White);
     const auto& state = *board_.History()[idx(historyState)];
     for (std::size_t nid = 0; nid < looks.size(); nid++) {
         boarddraw::DrawNode(screen, camera, fonters_, state.Nodes[nid].Pos, looks[nid]);

@@ -74,6 +74,7 @@ protected:
 private:
     std::shared_ptr<vindle::Camera> camera_;  // read by the fonters
     std::vector<std::shared_ptr<vindlew::Fonter>> fonters_;
+    boarddraw::EdgeLayer edges_;
 };
 
 extern template class BoardView<core1::board::Board>;

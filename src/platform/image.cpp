@@ -74,6 +74,20 @@ void Image::FillRect(const Rect& rect, Color c) {
     SDL_RenderFillRect(r.get(), &sr);
 }
 
+void Image::CopyFrom(const Image& src, int x, int y) {
+    if (bounds_.Empty() || src.bounds_.Empty()) return;
+    Renderer& r = texture_->renderer();
+    SDL_Texture* st = src.texture_->get();
+    r.Target(texture_->get(), bounds_);
+    texture_->Written();
+    SDL_SetTextureBlendMode(st, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(st, SDL_ScaleModeNearest);
+    const SDL_Rect from{src.bounds_.MinX, src.bounds_.MinY, src.Width(), src.Height()};
+    const SDL_Rect to{x, y, src.Width(), src.Height()};
+    SDL_RenderCopy(r.get(), st, &from, &to);
+    SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
+}
+
 void Image::FillRects(std::span<const Rect> rects, Color c) {
     std::array<SDL_Rect, 8> buf;
     std::size_t n = 0;

@@ -45,6 +45,9 @@ public:
     void Fill(Color c);
     // Blends c over the rectangle r (clipped to the bounds).
     void FillRect(const Rect& r, Color c);
+    // Puts src's pixels at (x, y) of this image as they are, without blending
+    // (transparent pixels of src stay transparent here).
+    void CopyFrom(const Image& src, int x, int y);
     // Several rectangles of one colour in one go (a frame's four sides).
     void FillRects(std::span<const Rect> rects, Color c);
     void DrawImage(const Image& src, const DrawImageOptions& options);

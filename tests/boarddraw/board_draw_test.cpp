@@ -165,5 +165,47 @@ TEST_F(Board, EdgesAreBlackLinesBetweenNodes) {
     EXPECT_EQ(screen.At(200, 280), platform::White);  // no edge to the third node
 }
 
+TEST_F(Board, TheEdgeLayerShowsWhatDrawingTheEdgesShowsAndFollowsTheCamera) {
+    const std::vector<VecF> nodes{{-1, 0}, {1, 0}, {0, 1.5}};
+    const std::vector<std::vector<bool>> edges{{false, true, true}, {true, false, false}, {true, false, false}};
+    // Every third pixel of a 400 x 400 area whose corner lies at (ox, oy).
+    auto pixels = [](const Image& img, int ox = 0, int oy = 0) {
+        std::vector<Color> out;
+        for (int y = 0; y < 400; y += 3)
+            for (int x = 0; x < 400; x += 3) out.push_back(img.At(ox + x, oy + y));
+        return out;
+    };
+    auto expected = [&] {
+        Image direct = Image::New(400, 400);
+        direct.Fill(platform::White);
+        DrawEdges(direct, camera, nodes, edges);
+        return pixels(direct);
+    };
+    EdgeLayer layer;
+    // Something already on the screen is covered: the layer brings its background.
+    screen.FillRect({0, 0, 400, 400}, platform::Color{10, 200, 10, 255});
+    layer.Draw(screen, camera, nodes, edges, platform::White);
+    EXPECT_EQ(pixels(screen), expected());
+    // The camera's anchor moves but the view does not: the same picture.
+    camera.Jump({1, 1}, camera.GameToPixels2({1, 1}));
+    screen.Fill(platform::Black);
+    layer.Draw(screen, camera, nodes, edges, platform::White);
+    EXPECT_EQ(pixels(screen), expected());
+    // A pan and a zoom are drawn anew.
+    for (int i = 0; i < 2; i++) {
+        if (i == 0) camera.Jump(camera.GamePoint(), {camera.PixelPoint().X + 37, camera.PixelPoint().Y});
+        if (i == 1) camera.Zoom(1.5);
+        layer.Draw(screen, camera, nodes, edges, platform::White);
+        EXPECT_EQ(pixels(screen), expected()) << i;
+    }
+    // Into a part of a larger image: drawn at that part's place.
+    Image big = Image::New(500, 500);
+    big.Fill(platform::Black);
+    Image part = big.SubImage({50, 60, 450, 460});
+    layer.Draw(part, camera, nodes, edges, platform::White);
+    EXPECT_EQ(big.At(10, 10), platform::Black);
+    EXPECT_EQ(pixels(big, 50, 60), expected());
+}
+
 }  // namespace
 }  // namespace zarvok::boarddraw

@@ -22,13 +22,22 @@ inline bool InMovement(const corewrapper::Wrapper& w) {
     return w.OneCity()->Current().MoveType == core2::state::MoveType::Moves;
 }
 
+// Whether the step into the current state was a movement (its planned moves
+// are drawn as help arrows).
+inline bool AfterMovement(const corewrapper::Wrapper& w) {
+    if (const auto* b = w.Classic()) return !b->Transitions().empty() && b->Transitions().back().moves.has_value();
+    const auto* b = w.OneCity();
+    return !b->Transitions().empty() && b->Transitions().back().moves.has_value();
+}
+
 inline const std::vector<std::vector<bool>>& Edges(const corewrapper::Wrapper& w) {
     if (const auto* b = w.Classic()) return b->Matrix();
     return w.OneCity()->Matrix();
 }
 
 // A game of computer players ("AI:1") played for at least `steps` steps and
-// on to the next movement phase; the game must still be running there.
+// on to a movement phase that follows a movement (so the last moves are on
+// the map as help arrows); the game must still be running there.
 inline std::shared_ptr<corewrapper::Wrapper> MidGame(corewrapper::GameMode mode, int mapMode, int players,
                                                      int64_t seed, int steps) {
     std::vector<std::string> names;
@@ -37,7 +46,7 @@ inline std::shared_ptr<corewrapper::Wrapper> MidGame(corewrapper::GameMode mode,
         corewrapper::newWrapper(mode, mapMode, seed, names, std::vector<double>(players, 1500.0),
                                 std::vector<int>(players, 1), corewrapper::TimeMode::Normal, 600, 5);
     corewrapper::PlayComputerSteps(*w, steps);
-    while (!w->End() && !InMovement(*w)) corewrapper::PlayComputerSteps(*w, 1);
+    while (!w->End() && !(InMovement(*w) && AfterMovement(*w))) corewrapper::PlayComputerSteps(*w, 1);
     if (w->End()) throw std::runtime_error("the game ended before the movement phase");
     return w;
 }
