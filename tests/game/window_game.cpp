@@ -8,6 +8,8 @@
 // classic-end, onecity-negotiation, onecity-moves, onecity-end, menu (on an M
 // map), classic-xl and onecity-xl (six players on an XL map).
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@ struct Scenario {
     std::optional<int> you;
     // Applied to the screen once it is made.
     std::function<void(game::Game&)> arrange;
+    bool pressEscape = false;
 };
 
 std::shared_ptr<corewrapper::Wrapper> NewGameOf(GameMode mode, int mapMode, std::vector<int> types) {
@@ -73,8 +76,8 @@ Scenario Make(const std::string& name) {
                     game::scenarios::PlanMoves(*g.Data()->coreDriver, *w, you, 2);
                     if (name == "classic-history") g.Data()->currState -= 1;
                     if (name != "classic-history" && name != "menu") g.infobox->Show();
-                    if (name == "menu") g.openMenu->Value = true;
-                }};
+                },
+                name == "menu"};
     }
     if (name == "classic-end" || name == "onecity-end") {
         std::shared_ptr<corewrapper::Wrapper> w =
@@ -115,6 +118,13 @@ public:
         if (t % 60 == 30) {  // mid-second: the loop updates its rates once a second
             tps_.push_back(e.ActualTPS());
             fps_.push_back(e.ActualFPS());
+        }
+        // The menu scenario opens the menu as a player does, with Escape.
+        if (t == 5 && scenario_.pressEscape) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
         }
         if (t >= seconds_ * 60) e.Quit();
         return err;
