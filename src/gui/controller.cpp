@@ -21,6 +21,15 @@ const auto kWhite = std::optional<platform::Color>(platform::White);
 
 vindle::SizeFunc layoutScaler() { return vindle::NiceScaler(0.75, 0.1, 0.2); }
 
+vindle::Bopt SelectorRow(double offset) {
+    return vindle::NewBopt(
+        [offset](int W, int H) {
+            const auto [w, h] = layoutScaler()(W, H);
+            return GeomBox{W / 2, H / 2 + static_cast<int>(offset * h), w, h};
+        },
+        vindle::MM, 0, kWhite, true);
+}
+
 Controller::Controller(ControllerArgs args, const platform::EmbeddedTree& tree)
     : resources(tree),
       guiFont(vindle::LoadFont(tree, "fonts/dejavu_sans_mono_1.ttf")),
@@ -40,6 +49,7 @@ std::shared_ptr<vindle::Root> Controller::Init(vindle::VindleController vc) {
 }
 
 std::shared_ptr<vindle::Root> Controller::Update() {
+    retired_.reset();
     if (newLayout) return std::exchange(newLayout, nullptr);
     if (updater) {
         // The screen may replace itself (and its updater) while it runs.
@@ -50,6 +60,7 @@ std::shared_ptr<vindle::Root> Controller::Update() {
 }
 
 void Controller::loadNextScene(std::shared_ptr<UpdaterInterface> u, std::shared_ptr<vindle::Root> root) {
+    if (updater != u) retired_ = std::move(updater);
     updater = std::move(u);
     newLayout = std::move(root);
 }
@@ -126,12 +137,7 @@ std::pair<std::shared_ptr<vindle::Layout>, std::function<std::string()>> Control
     if (values.empty() || index < 0 || index >= static_cast<int>(values.size())) {
         throw ProgrammingError("wrongly initialized");
     }
-    auto row = vindle::NewLayout(vindle::NewBopt(
-        [offset](int W, int H) {
-            const auto [w, h] = layoutScaler()(W, H);
-            return GeomBox{W / 2, H / 2 + static_cast<int>(offset * h), w, h};
-        },
-        vindle::MM, 0, kWhite, true));
+    auto row = vindle::NewLayout(SelectorRow(offset));
     auto s = std::make_shared<Selector>();
     s->values = std::move(values);
     s->index = index;

@@ -50,6 +50,8 @@ public:
 // The layout of one selector row and of the "Start" button of the new-game
 // screens: min(0.75 W, 0.5 H) wide, a fifth of that high.
 vindle::SizeFunc layoutScaler();
+// The box of a selector row centred at (W/2, H/2 + offset h).
+vindle::Bopt SelectorRow(double offset);
 
 class Controller : public vindle::ControllerInterface {
 public:
@@ -96,6 +98,13 @@ public:
     std::shared_ptr<vindle::Root> newLayout;
     // Where the "seed: " lines go (standard output).
     std::ostream* out;
+    // Milliseconds since 1970 (the system clock unless a test sets it).
+    std::function<int64_t()> clockMs;
+
+private:
+    // The screen just replaced, kept to the end of the tick: its widgets'
+    // actions may still be running when they switch the screen.
+    std::shared_ptr<UpdaterInterface> retired_;
 };
 
 // The screens of the other files.

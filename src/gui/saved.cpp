@@ -1,8 +1,117 @@
-#include "gui/controller.h"
+#include "gui/saved.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "vindlew/fonter.h"
 
 namespace zarvok::gui {
 
-// The saved games screen arrives with the replays.
-void loadSavedGamesScn(Controller&) {}
+using vindle::GeomBox;
+
+namespace {
+
+constexpr platform::Color kRed{200, 0, 0, 255};
+
+// A box of the saved games screen: `rows` of two thirds of its height below
+// the middle (negative: above).
+vindle::Bopt Box(int rows, int border) {
+    return vindle::NewBopt(
+        [rows](int W, int H) {
+            const auto [w, h] = vindle::NiceScaler(0.8, 0.1, 0.2)(W, H);
+            return GeomBox{W / 2, H / 2 + rows * static_cast<int>(2 * h / 3), w, h};
+        },
+        vindle::MM, border, platform::White, true);
+}
+
+// The whole file, or why it cannot be read. Files larger than any saved game
+// are not read at all.
+std::optional<std::string> ReadSavedGame(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) {
+        why = "cannot open " + path + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "cannot open " + path + ": not a file";
+        return std::nullopt;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        why = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    if (size < 0) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    if (static_cast<std::size_t>(size) > corewrapper::kMaxSerializedGameBytes) {
+        why = path + " is too large for a saved game";
+        return std::nullopt;
+    }
+    f.seekg(0);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!f.read(bytes.data(), size)) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void savedGamesScn::update(Controller&) { text->Update(); }
+
+void savedGamesScn::load(Controller& c) {
+    const std::string path = c.savedGamesPath + "/" + field->Text;
+    std::string why;
+    const auto bytes = ReadSavedGame(path, why);
+    if (!bytes) {
+        message->Content = why;
+        return;
+    }
+    corewrapper::Loaded loaded = corewrapper::LoadGame(*bytes);
+    if (!loaded.game) {
+        message->Content = path + " is not a saved game: " + loaded.error;
+        return;
+    }
+    loadSavedGameScn(c, std::move(loaded.game));
+}
+
+void loadSavedGamesScn(Controller& c) {
+    auto scn = std::make_shared<savedGamesScn>();
+    auto root = vindle::NewRoot(platform::White);
+    auto fonter = vindlew::NewFonter(c.guiFont, vindlew::HeightScaler(0.5));
+    savedGamesScn* self = scn.get();
+    Controller* ctl = &c;
+    auto loadButton = vindlew::NewTextButton("Load", fonter, [self, ctl] { self->load(*ctl); }, Box(1, 3));
+    scn->text = vindlew::NewTextFieldGroup(c.vindleController, loadButton);
+    scn->field = scn->text->AddField("", fonter, "file name", false, Box(-1, 3));
+    scn->message = vindlew::NewText("", vindlew::NewFonter(c.guiFont, vindlew::HeightScaler(0.3)), vindle::MM, 0, 0,
+                                    kRed, Box(2, 0));
+    root->AddLeaf(scn->field);
+    root->AddLeaf(loadButton);
+    root->AddLeaf(scn->message);
+    root->AddLeaf(c.makeBackButton([ctl] { ctl->loadInitScn(); }));
+    c.loadNextScene(scn, root);
+}
+
+void savedGameScn::update(Controller&) { gameScn->GuiUpdate(); }
+
+void loadSavedGameScn(Controller& c, std::shared_ptr<corewrapper::Wrapper> w) {
+    auto scn = std::make_shared<savedGameScn>();
+    Controller* ctl = &c;
+    auto [g, root] = game::NewGame(std::make_shared<const game::Resources>(c.loadGameResources()),
+                                   c.vindleController, std::move(w), std::nullopt, nullptr, nullptr,
+                                   [ctl] { loadSavedGamesScn(*ctl); }, false, false);
+    scn->gameScn = g;
+    c.loadNextScene(scn, root);
+}
 
 }  // namespace zarvok::gui

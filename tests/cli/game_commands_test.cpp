@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace zarvok::cli {
 namespace {
 
 int runStatus(const std::string& args, std::string* err = nullptr) {
-    const std::string errFile = ::testing::TempDir() + "/cli_game_err.txt";
+    // ctest runs tests of this file side by side: one file per process.
+    const std::string errFile = ::testing::TempDir() + "/cli_game_err_" + std::to_string(::getpid()) + ".txt";
     const int st = std::system((std::string(ZARVOK_CLI) + " " + args + " >/dev/null 2>" + errFile).c_str());
     if (err) {
         std::ifstream in(errFile);

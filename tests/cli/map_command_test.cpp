@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct CliRun {
 
 // Runs the real binary: exit codes and the split of stdout and stderr matter.
 CliRun runCli(const std::string& args) {
-    const std::string errFile = ::testing::TempDir() + "/cli_err.txt";
+    const std::string errFile = ::testing::TempDir() + "/cli_err_" + std::to_string(::getpid()) + ".txt";
     const std::string cmd = std::string(ZARVOK_CLI) + " " + args + " 2>" + errFile;
     CliRun r{};
     FILE* p = popen(cmd.c_str(), "r");

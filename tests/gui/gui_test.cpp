@@ -1,0 +1,530 @@
+// The application driven through its real controller and synthetic input on
+// a headless screen: the init screen, selectors, new games and their seeds,
+// whole offline games, hot-seat play and saved-game replays.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core1/board/board.h"
+#include "corewrapper/selfplay.h"
+#include "game/map_leaf.h"
+#include "gui/controller.h"
+#include "gui/offline.h"
+#include "gui/saved.h"
+#include "gui_resources.h"
+#include "platform/headless.h"
+#include "utils/random.h"
+#include "vindlew/text.h"
+#include "vindlew/textfield.h"
+
+namespace zarvok::gui {
+namespace {
+
+using corewrapper::GameMode;
+using corewrapper::PlayerState;
+
+// The one display of this test process: pictures must not outlive it.
+platform::Headless& Display() {
+    static platform::Headless display(960, 540);
+    return display;
+}
+
+// Every leaf of a tree, in drawing order, with its component.
+void Leaves(const vindle::Children& nodes, std::vector<const vindle::component*>& out) {
+    for (const auto& c : nodes) {
+        if (!c->lastOpt.Visible) continue;
+        if (c->leaf) out.push_back(c.get());
+        if (c->layout) Leaves(c->layout->Childs(), out);
+    }
+}
+
+const vindle::component* leafOfImpl(const vindle::Children& nodes, const vindle::LeafInterface* leaf) {
+    for (const auto& c : nodes) {
+        if (c->leaf.get() == leaf) return c.get();
+        if (c->layout) {
+            if (const auto* f = leafOfImpl(c->layout->Childs(), leaf)) return f;
+        }
+    }
+    return nullptr;
+}
+
+class App : public ::testing::Test {
+protected:
+    static constexpr int W = 960, H = 540;
+
+    void start(ControllerArgs args = {}) {
+        display.Resize(W, H);
+        display.ReleaseMouse();  // a press left open by an earlier test ends here
+        loop.reset();
+        c = std::make_unique<Controller>(std::move(args), resources::gui_resources());
+        c->out = &out;
+        c->clockMs = [this] { return now; };
+        loop = std::make_unique<vindle::Game>(*c, nullptr);
+        frame();
+    }
+    // One frame; the clock moves on by tickMs.
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            now += tickMs;
+            display.Frame(*loop);
+        }
+    }
+    std::vector<const vindle::component*> leaves() const {
+        std::vector<const vindle::component*> out;
+        Leaves(loop->root()->Childs(), out);
+        return out;
+    }
+    // The visible text button with this label, or null.
+    const vindle::component* button(const std::string& label) const {
+        for (const auto* c : leaves()) {
+            if (auto* b = dynamic_cast<vindlew::Button*>(c->leaf.get()); b && b->Text == label) return c;
+        }
+        return nullptr;
+    }
+    vindlew::Button& buttonWidget(const std::string& label) const {
+        const auto* c = button(label);
+        if (!c) throw std::runtime_error("no button " + label);
+        return *dynamic_cast<vindlew::Button*>(c->leaf.get());
+    }
+    // Where a widget of the shown tree is.
+    const vindle::component* leafOf(const std::shared_ptr<vindle::LeafInterface>& leaf) const {
+        return leafOfImpl(loop->root()->Childs(), leaf.get());
+    }
+    static std::pair<int, int> centre(const vindle::component* c) { return {(c->x1 + c->x2) / 2, (c->y1 + c->y2) / 2}; }
+    // A click, and one more frame so that what it changed is laid out.
+    void clickAt(std::pair<int, int> at) {
+        display.MoveMouse(at.first, at.second);
+        display.PressMouse();
+        frame();
+        display.ReleaseMouse();
+        frame(2);
+    }
+    void click(const std::string& label) {
+        const auto* b = button(label);
+        ASSERT_NE(b, nullptr) << label;
+        clickAt(centre(b));
+    }
+    // The texts of the visible Text leaves.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto* c : leaves()) {
+            if (auto* t = dynamic_cast<vindlew::Text*>(c->leaf.get())) out.push_back(t->Content);
+        }
+        return out;
+    }
+    template <class T>
+    std::shared_ptr<T> screen() const {
+        return std::dynamic_pointer_cast<T>(c->updater);
+    }
+    // Presses ">" or "<" of the selector row whose text starts with label.
+    void moveSelector(const std::string& label, const std::string& arrow) {
+        for (const auto* row : leaves()) {
+            auto* t = dynamic_cast<vindlew::Text*>(row->leaf.get());
+            if (!t || t->Content.rfind(label, 0) != 0) continue;
+            for (const auto* b : leaves()) {
+                auto* bw = dynamic_cast<vindlew::Button*>(b->leaf.get());
+                if (bw && bw->Text == arrow && b->y1 >= row->y1 && b->y2 <= row->y2) {
+                    clickAt(centre(b));
+                    return;
+                }
+            }
+        }
+        FAIL() << "no " << arrow << " on " << label;
+    }
+    std::string selectorText(const std::string& label) const {
+        for (const std::string& t : texts()) {
+            if (t.rfind(label, 0) == 0) return t;
+        }
+        return "";
+    }
+
+    platform::Headless& display = Display();
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<vindle::Game> loop;
+    std::ostringstream out;
+    int64_t now = 1'700'000'000'000;
+    int64_t tickMs = 17;
+    std::function<std::string()> getter;
+};
+
+TEST_F(App, TheInitScreenOffersWhatTheSettingsAllow) {
+    struct Case {
+        std::string server, saved, rules, web;
+        bool online, savedGames, rulesOn, webOn;
+    } cases[] = {
+        {"", "", "", "", false, false, false, false},
+        {"host:54775", "games", "https://x/rules.html", "https://x", true, true, true, true},
+        {"", "", "", "https://x", false, false, false, true},
+    };
+    for (const Case& k : cases) {
+        ControllerArgs a;
+        a.ServerAdress = k.server;
+        a.SavedGamesPath = k.saved;
+        a.RulesUrl = k.rules;
+        a.WebUrl = k.web;
+        start(a);
+        EXPECT_TRUE(buttonWidget("Offline").Activated());
+        EXPECT_EQ(buttonWidget("Online").Activated(), k.online);
+        EXPECT_EQ(buttonWidget("Saved Games").Activated(), k.savedGames);
+        EXPECT_EQ(buttonWidget("Rules↪").Activated(), k.rulesOn);
+        EXPECT_EQ(buttonWidget("Website↪").Activated(), k.webOn);
+    }
+    // The column: h = min(0.8 W, 0.5 H) / 5 = 54, centred 3h, 1.5h, 0 from the middle.
+    EXPECT_EQ(centre(button("Offline")).second, H / 2 - 3 * 54);
+    EXPECT_EQ(centre(button("Online")).second, H / 2 - 81);
+    EXPECT_EQ(centre(button("Website↪")).second, H / 2 + 3 * 54);
+
+    // "Rules↪" opens the page and the screen stays.
+    std::vector<std::string> opened;
+    ControllerArgs a;
+    a.RulesUrl = "https://x/rules.html";
+    a.WebUrl = "https://x";
+    a.OpenBrowser = [&](const std::string& url) { opened.push_back(url); };
+    start(a);
+    click("Rules↪");
+    click("Website↪");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://x/rules.html", "https://x"}));
+    EXPECT_NE(button("Offline"), nullptr);
+}
+
+TEST_F(App, ASelectorStepsThroughItsValuesAndHidesItsArrowsAtTheEnds) {
+    start();
+    c->loadNextScene(nullptr, [&] {
+        auto root = vindle::NewRoot(platform::White);
+        auto [row, get] = c->newSelector(0, "Size    : ", {"S", "M", "L", "XL"}, 0);
+        root->AddLayout(row);
+        getter = get;
+        return root;
+    }());
+    frame(2);
+    EXPECT_EQ(button("<"), nullptr);
+    ASSERT_NE(button(">"), nullptr);
+    EXPECT_EQ(selectorText("Size"), "Size    : S");
+    for (int i = 0; i < 3; ++i) moveSelector("Size", ">");
+    EXPECT_EQ(getter(), "XL");
+    EXPECT_EQ(button(">"), nullptr);
+    moveSelector("Size", "<");
+    EXPECT_EQ(getter(), "L");
+    EXPECT_THROW(c->newSelector(0, "x", {}, 0), ProgrammingError);
+    EXPECT_THROW(c->newSelector(0, "x", {"a"}, 1), ProgrammingError);
+}
+
+TEST_F(App, StartMapsTheChoicesAndNewGamesFollowTheSeedChain) {
+    ControllerArgs a;
+    a.Seed = 42;
+    start(a);
+    click("Offline");
+    ASSERT_TRUE(screen<newSingleScn>());
+    moveSelector("Mode", ">");
+    for (int i = 0; i < 3; ++i) moveSelector("Size", ">");
+    moveSelector("Players", ">");
+    frame();
+    // Seats: "Human", "AI:1" -> "AI:2", "AI:1" -> "Human".
+    auto scn = screen<newSingleScn>();
+    clickAt(centre(leafOf(scn->buttons[1])));
+    clickAt(centre(leafOf(scn->buttons[2])));
+    clickAt(centre(leafOf(scn->buttons[2])));
+    EXPECT_EQ(scn->buttons[2]->Text, "Human");
+    click("Start");
+    auto game = screen<offGameScn>();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->w->GameMode(), GameMode::OneCity);
+    EXPECT_EQ(game->w->MapMode(), 3);
+    EXPECT_EQ(game->w->Seed(), 42);
+    EXPECT_EQ(game->w->PlayerCount(), 3);
+    EXPECT_EQ(game->selfPlayPlayers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(game->gameScn->Data()->you, 0);
+
+    // Exit, and the next game takes the next seed of the chain.
+    game->gameScn->exitButton->clicked();
+    frame(2);
+    click("Offline");
+    click("Start");
+    EXPECT_EQ(screen<offGameScn>()->w->Seed(), utils::NextSeed(42));
+    EXPECT_EQ(out.str(), "seed: 42\nseed: " + std::to_string(utils::NextSeed(42)) + "\n");
+}
+
+TEST_F(App, ChangingThePlayersHidesSeatsButKeepsTheirLabels) {
+    start();
+    click("Offline");
+    auto scn = screen<newSingleScn>();
+    for (int i = 0; i < 4; ++i) moveSelector("Players", ">");
+    frame();
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(scn->buttons[static_cast<std::size_t>(i)]->Bopt.Visible) << i;
+    clickAt(centre(leafOf(scn->buttons[5])));
+    EXPECT_EQ(scn->buttons[5]->Text, "AI:2");
+    for (int i = 0; i < 4; ++i) moveSelector("Players", "<");
+    frame();
+    for (int i = 2; i < 6; ++i) EXPECT_FALSE(scn->buttons[static_cast<std::size_t>(i)]->Bopt.Visible) << i;
+    for (int i = 0; i < 4; ++i) moveSelector("Players", ">");
+    frame();
+    EXPECT_TRUE(scn->buttons[5]->Bopt.Visible);
+    EXPECT_EQ(scn->buttons[5]->Text, "AI:2");
+    EXPECT_EQ(PlayerType("AI:2"), 2);
+    EXPECT_THROW(PlayerType("Robot"), ProgrammingError);
+}
+
+// --- Offline games ---
+
+class Offline : public App {
+protected:
+    std::shared_ptr<offGameScn> game;
+    int movesPlanned = 0;  // turns in which the user's drags planned a move
+    game::Shared& data() { return *game->gameScn->Data(); }
+
+    void newGame(GameMode mode, std::vector<int> types, int mapMode = 0) {
+        start();
+        game = loadOffGameScn(*c, mode, mapMode, types);
+        frame(2);  // shown, then laid out
+    }
+    // Where a node is on the screen, if a press there reaches the map.
+    std::optional<std::pair<int, int>> nodePixel(int nid) {
+        const auto p = data().camera->GameToPixels2(data().coreDriver->GetNodesAsVecF()[static_cast<std::size_t>(nid)]);
+        const int x = static_cast<int>(std::lround(p.X)), y = static_cast<int>(std::lround(p.Y));
+        if (x < 80 || x > W - 90 || y < 70 || y > H - 90) return std::nullopt;  // under a button or a panel
+        return std::pair{x, y};
+    }
+    // The user taps a node through the map view.
+    bool tap(int nid) {
+        const auto at = nodePixel(nid);
+        if (!at) return false;
+        clickAt(*at);
+        return true;
+    }
+    // The user drags one soldier from a to b through the map view.
+    void drag(int a, int b) {
+        const auto from = nodePixel(a), to = nodePixel(b);
+        if (!from || !to) return;
+        display.MoveMouse(from->first, from->second);
+        display.PressMouse();
+        frame();
+        display.MoveMouse((from->first + to->first) / 2, (from->second + to->second) / 2);
+        frame();
+        display.MoveMouse(to->first, to->second);
+        frame();
+        display.ReleaseMouse();
+        frame();
+    }
+    // The user, as a simple player: proposes, chooses and moves through the
+    // map view, then presses "Next".
+    void playTurn(int pid) {
+        const auto& b = *game->w->Classic();
+        const auto& s = b.Current();
+        const int n = static_cast<int>(s.Nodes.size());
+        auto ok = [&] { return data().coreDriver->GetMoveBuffer(pid).second; };
+        using core1::state::MoveType;
+        switch (s.MoveType) {
+            case MoveType::Negotation:
+                for (int first = 0; first < n && !ok(); ++first) {
+                    data().coreDriver->ResetMoveBuffer();
+                    for (int nid = first; nid < n && !ok(); ++nid) tap(nid);
+                }
+                break;
+            case MoveType::Territory:
+            case MoveType::Soldiers:
+                for (int nid = 0; nid < n && !ok(); ++nid) {
+                    if (s.Nodes[static_cast<std::size_t>(nid)].Owner != pid) continue;
+                    for (int k = 0; k < 8 && !ok(); ++k) {
+                        if (!tap(nid)) break;
+                    }
+                }
+                break;
+            case MoveType::Moves:
+                for (int a = 0; a < n; ++a) {
+                    if (s.Nodes[static_cast<std::size_t>(a)].Owner != pid || !data().coreDriver->Draggable(pid, a)) {
+                        continue;
+                    }
+                    for (int to = 0; to < n; ++to) {
+                        if (to != a && s.Matrix()[static_cast<std::size_t>(a)][static_cast<std::size_t>(to)] &&
+                            nodePixel(to) && nodePixel(a)) {
+                            drag(a, to);
+                            break;
+                        }
+                    }
+                    break;  // one group a turn
+                }
+                movesPlanned += !data().coreDriver->GetMoveBuffer(pid).first.empty();
+                break;
+            case MoveType::End:
+                return;
+        }
+        if (ok()) click("Next");
+    }
+};
+
+TEST_F(Offline, AScriptedHumanPlaysAComputerPlayerToTheEnd) {
+    tickMs = 300;  // a turn lasts at least a second of the game's clock
+    newGame(GameMode::CityLess, {0, 1});
+    EXPECT_EQ(data().you, 0);
+    int orders = 0;
+    for (int i = 0; i < 20000 && !game->w->End(); ++i) {
+        const bool latest = data().currState == 2 * data().coreDriver->HistoryBoardStates() - 2;
+        if (latest && game->w->PlayerAt(0).State() == PlayerState::Playing) {
+            const auto before = game->w->PlayerAt(0).State();
+            playTurn(0);
+            orders += game->w->PlayerAt(0).State() != before || game->w->PlayerAt(0).State() == PlayerState::Playing ? 1 : 0;
+        } else {
+            frame();
+        }
+    }
+    ASSERT_TRUE(game->w->End());
+    EXPECT_GT(orders, 3);
+    EXPECT_GE(movesPlanned, 1);
+    EXPECT_GT(game->w->History().size(), 6u);
+    // The screen stays on the final state and the loop only updates it.
+    const auto states = data().coreDriver->HistoryBoardStates();
+    frame(100);
+    EXPECT_EQ(data().coreDriver->HistoryBoardStates(), states);
+    EXPECT_EQ(data().currState, 2 * states - 2);
+}
+
+TEST_F(Offline, ThreeHumansShareTheScreenSeatBySeat) {
+    newGame(GameMode::CityLess, {0, 0, 0});
+    EXPECT_EQ(game->aiChan, nullptr);
+    EXPECT_EQ(game->selfPlayPlayers, (std::vector<int>{0, 1, 2}));
+    auto submitNegotiation = [&] {
+        auto& b = *data().coreDriver;
+        const int pid = *data().you;
+        const int n = static_cast<int>(b.GetNodesAsVecF().size());
+        for (int first = 0; first < n && !b.GetMoveBuffer(pid).second; ++first) {
+            b.ResetMoveBuffer();
+            for (int nid = first; nid < n && !b.GetMoveBuffer(pid).second; ++nid) b.Tap(pid, nid);
+        }
+        frame();  // "Next" becomes active
+        click("Next");
+    };
+    EXPECT_EQ(data().you, 0);
+    submitNegotiation();
+    EXPECT_EQ(data().you, 1);
+    submitNegotiation();
+    EXPECT_EQ(data().you, 2);
+    const int before = data().coreDriver->HistoryBoardStates();
+    submitNegotiation();
+    // The third order resolves the turn at once; the first human is next.
+    EXPECT_EQ(data().coreDriver->HistoryBoardStates(), before + 1);
+    EXPECT_EQ(data().you, 0);
+
+    // Seat 1 surrenders: from then on the screen passes it over.
+    (void)game->w->PlayerAt(1).SetFeelings(corewrapper::PlayerFeelings::Surrender);
+    frame();
+    ASSERT_EQ(game->w->PlayerAt(1).State(), PlayerState::Dead);
+    EXPECT_EQ(data().you, 0);
+    click("Next");  // the movement phase: the empty plan
+    EXPECT_EQ(data().you, 2);
+    click("Next");
+    EXPECT_EQ(data().you, 0);
+}
+
+TEST_F(Offline, OneHumanAmongComputersStaysTheUserAfterDying) {
+    tickMs = 300;
+    newGame(GameMode::CityLess, {0, 1, 1, 1, 1});
+    EXPECT_TRUE(game->selfPlayPlayers.empty());
+    (void)game->w->PlayerAt(0).SetFeelings(corewrapper::PlayerFeelings::Surrender);
+    for (int i = 0; i < 50 && game->w->PlayerAt(0).State() != PlayerState::Dead; ++i) frame();
+    ASSERT_EQ(game->w->PlayerAt(0).State(), PlayerState::Dead);
+    const int states = data().coreDriver->HistoryBoardStates();
+    for (int i = 0; i < 200 && data().coreDriver->HistoryBoardStates() < states + 3; ++i) frame();
+    EXPECT_GE(data().coreDriver->HistoryBoardStates(), states + 3);  // the computers play on
+    EXPECT_EQ(data().you, 0);
+    EXPECT_FALSE(game->gameScn->nextButton->Activated());
+}
+
+TEST_F(Offline, ComputersAloneRunTheGameToItsEndAndItIsRecorded) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zarvok-record-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    tickMs = 1100;
+    ControllerArgs a;
+    a.RecordPath = dir.string();
+    start(a);
+    game = loadOffGameScn(*c, GameMode::OneCity, 0, {1, 2});
+    frame(2);
+    EXPECT_EQ(data().you, std::nullopt);
+    for (int i = 0; i < 20000 && !game->w->End(); ++i) frame();
+    ASSERT_TRUE(game->w->End());
+    frame();
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream f(files[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, game->w->Serialize());
+    EXPECT_TRUE(corewrapper::Deserialize(bytes));
+    std::filesystem::remove_all(dir);
+}
+
+// --- Saved games ---
+
+class Saved : public App {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zarvok-saved-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        auto played = corewrapper::PlaySelfGame(GameMode::CityLess, 0, {1, 1}, 9, 3000);
+        states = played.wrapper->History().size();
+        std::ofstream(dir / "a.json", std::ios::binary) << played.wrapper->Serialize();
+        std::ofstream(dir / "broken.json", std::ios::binary) << "{\"GameMode\": 7}";
+        ControllerArgs a;
+        a.SavedGamesPath = dir.string();
+        start(a);
+        click("Saved Games");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void type(const std::string& name) {
+        auto scn = screen<savedGamesScn>();
+        clickAt(centre(leafOf(scn->field)));
+        display.Type(name);
+        frame();
+    }
+    std::string message() { return screen<savedGamesScn>()->message->Content; }
+
+    std::filesystem::path dir;
+    std::size_t states = 0;
+};
+
+TEST_F(Saved, AGameIsOpenedFromTheFolderAndSteppedThroughWithTheArrows) {
+    type("a.json");
+    click("Load");
+    auto replay = screen<savedGameScn>();
+    ASSERT_TRUE(replay);
+    auto& g = *replay->gameScn;
+    EXPECT_EQ(g.Data()->you, std::nullopt);
+    EXPECT_EQ(g.Data()->currState, 0);
+    clickAt(centre(leafOf(g.forwards)));
+    clickAt(centre(leafOf(g.forwards)));
+    EXPECT_EQ(g.Data()->currState, 2);
+    clickAt(centre(leafOf(g.backwards)));
+    EXPECT_EQ(g.Data()->currState, 1);
+    // Leaving the replay comes back to an empty field.
+    g.exitButton->clicked();
+    frame(2);
+    ASSERT_TRUE(screen<savedGamesScn>());
+    EXPECT_EQ(screen<savedGamesScn>()->field->Text, "");
+}
+
+TEST_F(Saved, AFileThatCannotBeOpenedIsReportedAndTheNameCanBeCorrected) {
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"missing.json", "cannot open " + dir.string() + "/missing.json: No such file or directory"},
+        {"", "cannot open " + dir.string() + "/: not a file"},
+        {"broken.json", dir.string() + "/broken.json is not a saved game: "},
+    };
+    for (const Case& k : cases) {
+        screen<savedGamesScn>()->field->Text = k.name;
+        click("Load");
+        ASSERT_TRUE(screen<savedGamesScn>()) << k.name;
+        EXPECT_EQ(message().rfind(k.message, 0), 0u) << message();
+    }
+    // Enter in the field loads as "Load" does.
+    screen<savedGamesScn>()->field->Text = "";
+    type("a.json");
+    display.PressKey(platform::Key::Enter);
+    frame(2);
+    EXPECT_TRUE(screen<savedGameScn>());
+}
+
+}  // namespace
+}  // namespace zarvok::gui
