@@ -106,6 +106,7 @@ std::shared_ptr<Texture> Texture::ScaledCopy(const Rect& src, int w, int h, bool
     const SDL_Rect from{src.MinX, src.MinY, src.Width(), src.Height()};
     SDL_RenderCopy(renderer_->get(), get(), &from, nullptr);
     SDL_SetTextureBlendMode(get(), SDL_BLENDMODE_BLEND);
+    entry->copy->SetOpaque(opaque_);
     entry->version = version_;
     return entry->copy;
 }

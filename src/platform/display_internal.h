@@ -77,8 +77,16 @@ public:
     int Height() const { return h_; }
     // Every drawing into the texture calls this, so that copies made from it
     // know they are stale.
-    void Written() { ++version_; }
+    void Written() {
+        ++version_;
+        opaque_ = false;
+    }
     std::uint64_t Version() const { return version_; }
+    // Whether every pixel is known to be opaque (filled whole with an opaque
+    // colour, or decoded so): such a picture is copied instead of blended,
+    // which gives the same pixels faster.
+    bool Opaque() const { return opaque_; }
+    void SetOpaque(bool opaque = true) { opaque_ = opaque; }
 
     // The part src of this texture scaled to w x h once, reused while the
     // texture is unchanged: a software renderer scales and blends a picture
@@ -98,6 +106,7 @@ private:
     SdlPtr<SDL_Texture> texture_;
     int w_, h_;
     std::uint64_t version_ = 0;
+    bool opaque_ = false;
     std::vector<Scaled> scaled_;
 };
 

@@ -44,6 +44,17 @@ Image Image::DecodePNG(std::span<const std::uint8_t> bytes) {
     Image img = New(argb->w, argb->h);
     SDL_UpdateTexture(img.texture_->get(), nullptr, argb->pixels, argb->pitch);
     img.texture_->Written();
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (opaque) img.texture_->SetOpaque();
     return img;
 }
 
@@ -58,6 +69,7 @@ void Image::Fill(Color c) {
     SDL_SetRenderDrawColor(r.get(), c.R, c.G, c.B, c.A);
     const SDL_Rect all{bounds_.MinX, bounds_.MinY, bounds_.Width(), bounds_.Height()};
     SDL_RenderFillRect(r.get(), &all);
+    if (c.A == 255 && bounds_ == Rect{0, 0, texture_->Width(), texture_->Height()}) texture_->SetOpaque();
 }
 
 void Image::FillRect(const Rect& rect, Color c) {
@@ -143,9 +155,13 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& o) {
             texture_->Written();
             SDL_SetTextureColorMod(st, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(st, col.a);
+            // An opaque picture drawn at full strength covers what is under it.
+            const bool cover = copy->Opaque() && col.a == 255;
+            if (cover) SDL_SetTextureBlendMode(st, SDL_BLENDMODE_NONE);
             const SDL_FRect to{static_cast<float>(cx - dw / 2), static_cast<float>(cy - dh / 2),
                                static_cast<float>(iw), static_cast<float>(ih)};
             SDL_RenderCopyF(r.get(), st, &from, &to);
+            if (cover) SDL_SetTextureBlendMode(st, SDL_BLENDMODE_BLEND);
             return;
         }
         r.Target(texture_->get(), bounds_);

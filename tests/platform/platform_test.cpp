@@ -94,6 +94,40 @@ TEST_F(PlatformTest, ScaledDrawingFollowsChangesOfTheSource) {
     EXPECT_EQ(dst.At(6, 7), White);
 }
 
+TEST_F(PlatformTest, AnOpaquePictureCoversAndOneWithAHoleBlends) {
+    // Filled whole with an opaque colour: drawn scaled, it covers what is under it.
+    Image src = Image::New(2, 2);
+    src.Fill(Red);
+    Image dst = Image::New(20, 20);
+    dst.Fill(White);
+    DrawImageOptions o;
+    o.Geo.Scale(5, 5);
+    o.Geo.Translate(2, 3);
+    dst.DrawImage(src, o);
+    EXPECT_EQ(dst.At(6, 7), Red);
+    // A half-transparent pixel written into it afterwards: blended again.
+    src.WritePixels({Red, Red, Red, Color{0, 0, 255, 128}});
+    dst.Fill(White);
+    dst.DrawImage(src, o);
+    EXPECT_EQ(dst.At(3, 4), Red);
+    const Color mixed = dst.At(10, 11);
+    EXPECT_GT(mixed.R, 100);
+    EXPECT_GT(mixed.B, 200);
+    // Drawn at half strength, even an opaque picture blends.
+    src.Fill(Red);
+    dst.Fill(White);
+    o.Scale = {1, 1, 1, 0.5};
+    dst.DrawImage(src, o);
+    EXPECT_GT(dst.At(6, 7).G, 100);
+    // A picture filled only in part is not taken for opaque.
+    Image part = Image::New(2, 2);
+    part.SubImage({0, 0, 1, 2}).Fill(Red);
+    dst.Fill(White);
+    o.Scale = {1, 1, 1, 1};
+    dst.DrawImage(part, o);
+    EXPECT_EQ(dst.At(10, 11), White);
+}
+
 TEST_F(PlatformTest, AnImageMadeWhereAnotherWasFreedIsDrawnIntoItself) {
     // A new image often gets the address of one just freed; drawing into it
     // must reach it, not the screen.
