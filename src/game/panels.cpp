@@ -130,7 +130,9 @@ void Infobox::rebuildText() {
             if (showEloChange) elo += signedRating(p.UpdatedElo() - p.Elo());
             lines.push_back(aligned("Elo", elo, longestLine));
         } else {
-            if (showTime) lines.push_back(aligned("Time", clockText(p.Time()), longestLine));
+            // A game without a clock (offline games) has no time to show,
+            // not "00:-1".
+            if (showTime && p.Time() >= 0) lines.push_back(aligned("Time", clockText(p.Time()), longestLine));
             const auto [left, right] = data->coreDriver->PlayerText(pid);
             for (std::size_t i = 0; i < std::min(left.size(), right.size()); i++) {
                 lines.push_back(aligned(left[i], right[i], longestLine));

@@ -146,6 +146,15 @@ TEST(InfoboxText, BlocksPerPlayerWithAlignedLines) {
     }
 }
 
+TEST(InfoboxText, AGameWithoutAClockShowsNoTimeLine) {
+    Display();
+    auto w = game({"Al", "Bo"});  // no clock, as offline games
+    auto box = NewInfobox(sharedOf(w, 0), true, true);
+    box->Layout(1280, 720);
+    EXPECT_EQ(box->Text().find("Time"), std::string::npos) << box->Text();
+    EXPECT_EQ(box->Text().find("-1"), std::string::npos) << box->Text();
+}
+
 TEST(InfoboxText, ShortNamesStillGetTwelvePlusThreeAndResultsHaveTheirTexts) {
     Display();
     // Two of three leave together: a draw; the last one of another game wins.
