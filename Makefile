@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build-fuzz
 FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-smoke soak clean
+.PHONY: all deps build run install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
 
 all: build
 
@@ -21,8 +21,28 @@ $(BUILD)/build.ninja: CMakeLists.txt | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/src/cli/zarvok-cli map --seed $$(date +%s) --size M --players 2
+# Only the game is built for these; options go in ARGS, e.g.
+# `make run ARGS="--server play.example.org"`.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok -j $(JOBS)
+	$(BUILD)/src/main_pc/zarvok $(ARGS)
+
+# The program, its desktop entry and icon under PREFIX (default /usr/local;
+# DESTDIR is honoured).
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok -j $(JOBS)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# A .deb of the same files, written to $(BUILD)/package.
+package: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok -j $(JOBS)
+	cd $(BUILD) && cpack --config CPackConfig.cmake -B package
+	@ls $(BUILD)/package/*.deb
+
+# The median start-up time (process start to first frame) under Xvfb.
+startup-time: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok -j $(JOBS)
+	scripts/startup-time $(BUILD)/src/main_pc/zarvok
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

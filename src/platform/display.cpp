@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "platform/engine.h"
 
 namespace zarvok::platform {
 
@@ -16,8 +19,21 @@ VideoSubsystem::VideoSubsystem(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // Queue drawing commands and run them together; reads and presents flush.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string what = std::string("SDL video: ") + SDL_GetError();
+        if (headless) throw std::runtime_error(what);
+        throw NoDisplayError(what);
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: a window
+    // there would be invisible and run forever. Only asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!headless && (name == "offscreen" || name == "dummy") &&
+        (!asked || std::string_view(asked).find(name) == std::string_view::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("SDL video: no display, only the \"" + name + "\" driver that shows nothing");
+    }
 }
 
 VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -55,6 +57,16 @@ struct WindowOptions {
     std::int64_t ScreenshotAtTick = 0;
     // Whether the loop ends once the screenshot is saved.
     bool QuitAfterScreenshot = true;
+    // Called once, right after the first frame has been presented (the
+    // start-up time measurement marks it).
+    std::function<void()> OnFirstFrame;
+};
+
+// What RunGame throws when there is no display to open a window on (no X
+// server, for instance), so that the caller can point to a virtual one.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Opens the window and runs the game until the window is closed (returns no

@@ -54,6 +54,7 @@ public:
         auto statsStart = Clock::now();
         int statTicks = 0, statFrames = 0;
         bool shot = false;
+        bool presented = false;
         // The first events already need a screen to land on.
         LayoutScreen(g);
         while (!quit_) {
@@ -74,6 +75,8 @@ public:
             }
             g.Draw(*this, screen_);
             Present();
+            if (!presented && o.OnFirstFrame) o.OnFirstFrame();
+            presented = true;
             ++statFrames;
             if (o.ScreenshotPath && !shot && ticks_ >= o.ScreenshotAtTick) {
                 shot = true;
