@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "vindlew/fonter.h"
@@ -33,32 +34,32 @@ std::optional<std::string> ReadSavedGame(const std::string& path, std::string& w
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec) {
-        why = "cannot open " + path + ": " + ec.message();
+        why = ec.message();
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        why = "cannot open " + path + ": not a file";
+        why = "not a file";
         return std::nullopt;
     }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        why = "cannot open " + path + ": " + std::strerror(errno);
+        why = std::strerror(errno);
         return std::nullopt;
     }
     f.seekg(0, std::ios::end);
     const std::streamoff size = f.tellg();
     if (size < 0) {
-        why = "cannot read " + path;
+        why = "cannot be read";
         return std::nullopt;
     }
     if (static_cast<std::size_t>(size) > corewrapper::kMaxSerializedGameBytes) {
-        why = path + " is too large for a saved game";
+        why = "too large for a saved game";
         return std::nullopt;
     }
     f.seekg(0);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!f.read(bytes.data(), size)) {
-        why = "cannot read " + path;
+        why = "cannot be read";
         return std::nullopt;
     }
     return bytes;
@@ -70,15 +71,18 @@ void savedGamesScn::update(Controller&) { text->Update(); }
 
 void savedGamesScn::load(Controller& c) {
     const std::string path = c.savedGamesPath + "/" + field->Text;
+    // The line names the file as typed; the folder is the player's setting.
+    const std::string name = "\"" + field->Text + "\"";
     std::string why;
     const auto bytes = ReadSavedGame(path, why);
     if (!bytes) {
-        message->Content = why;
+        message->Content = name + ": " + why;
         return;
     }
     corewrapper::Loaded loaded = corewrapper::LoadGame(*bytes);
     if (!loaded.game) {
-        message->Content = path + " is not a saved game: " + loaded.error;
+        message->Content = name + " is not a saved game";
+        std::cerr << "zarvok: " << path << " is not a saved game: " << loaded.error << "\n";
         return;
     }
     loadSavedGameScn(c, std::move(loaded.game));
@@ -93,8 +97,15 @@ void loadSavedGamesScn(Controller& c) {
     auto loadButton = vindlew::NewTextButton("Load", fonter, [self, ctl] { self->load(*ctl); }, Box(1, 3));
     scn->text = vindlew::NewTextFieldGroup(c.vindleController, loadButton);
     scn->field = scn->text->AddField("", fonter, "file name", false, Box(-1, 3));
+    // The red line right under "Load", on the white of the screen.
     scn->message = vindlew::NewText("", vindlew::NewFonter(c.guiFont, vindlew::HeightScaler(0.3)), vindle::MM, 0, 0,
-                                    kRed, Box(2, 0));
+                                    kRed,
+                                    vindle::NewBopt(
+                                        [](int W, int H) {
+                                            const auto [w, h] = vindle::NiceScaler(0.8, 0.1, 0.2)(W, H);
+                                            return GeomBox{W / 2, H / 2 + static_cast<int>(2 * h / 3) + h, W, h};
+                                        },
+                                        vindle::MM, 0, std::nullopt, true));
     root->AddLeaf(scn->field);
     root->AddLeaf(loadButton);
     root->AddLeaf(scn->message);

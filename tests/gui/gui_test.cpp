@@ -508,15 +508,15 @@ TEST_F(Saved, AFileThatCannotBeOpenedIsReportedAndTheNameCanBeCorrected) {
     struct Case {
         std::string name, message;
     } cases[] = {
-        {"missing.json", "cannot open " + dir.string() + "/missing.json: No such file or directory"},
-        {"", "cannot open " + dir.string() + "/: not a file"},
-        {"broken.json", dir.string() + "/broken.json is not a saved game: "},
+        {"missing.json", "\"missing.json\": No such file or directory"},  // read from the folder, "/", the name
+        {"", "\"\": not a file"},                                          // the folder itself
+        {"broken.json", "\"broken.json\" is not a saved game"},
     };
     for (const Case& k : cases) {
         screen<savedGamesScn>()->field->Text = k.name;
         click("Load");
         ASSERT_TRUE(screen<savedGamesScn>()) << k.name;
-        EXPECT_EQ(message().rfind(k.message, 0), 0u) << message();
+        EXPECT_EQ(message(), k.message);
     }
     // Enter in the field loads as "Load" does.
     screen<savedGamesScn>()->field->Text = "";
