@@ -54,6 +54,16 @@ private:
     std::unique_ptr<vindle::Game> ui_;
 };
 
+// When ZARVOK_RATES_LOG names a file, every second appends one line to it:
+// the ticks and the frames of that second (for measuring the loop).
+std::function<void(double, double)> RatesLog() {
+    const char* path = std::getenv("ZARVOK_RATES_LOG");
+    if (!path || !*path) return {};
+    return [file = std::string(path)](double tps, double fps) {
+        std::ofstream(file, std::ios::app) << tps << ' ' << fps << '\n';
+    };
+}
+
 // When ZARVOK_FIRST_FRAME_MARK names a file, the first frame writes there
 // one line: the microseconds since the start, then the microseconds since
 // 1970 (for a measurer that counts from its own start of the process). The
@@ -89,6 +99,7 @@ int Run(int argc, char** argv) {
     window.Height = 540;
     window.Resizable = true;
     window.OnFirstFrame = FirstFrameMark();
+    window.OnRates = RatesLog();
     Program program(main_pc::ControllerArgsOf(settings, main_pc::ClockSeed(), platform::OpenBrowser));
     if (const auto err = platform::RunGame(program, window)) {
         std::cerr << "zarvok: " << *err << '\n';

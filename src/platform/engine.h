@@ -57,6 +57,9 @@ struct WindowOptions {
     std::int64_t ScreenshotAtTick = 0;
     // Whether the loop ends once the screenshot is saved.
     bool QuitAfterScreenshot = true;
+    // Called once a second with the ticks and frames per second of that
+    // second (what the debug line shows), for measuring.
+    std::function<void(double tps, double fps)> OnRates;
     // Called once, right after the first frame has been presented (the
     // start-up time measurement marks it).
     std::function<void()> OnFirstFrame;

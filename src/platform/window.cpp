@@ -87,6 +87,7 @@ public:
             if (elapsed >= 1.0) {
                 tps_ = statTicks / elapsed;
                 fps_ = statFrames / elapsed;
+                if (o.OnRates) o.OnRates(tps_, fps_);
                 statTicks = statFrames = 0;
                 statsStart = Clock::now();
             }
