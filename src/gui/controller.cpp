@@ -90,9 +90,7 @@ std::shared_ptr<vindle::Root> Controller::getInitScn() {
         root->AddLeaf(b);
     };
     button("Offline", -3, true, [this] { loadNewSingleScn(*this); });
-    // Online play arrives with the server connection; without a server
-    // address the button stays inactive.
-    button("Online", -1.5, !serverAddress.empty(), [] {});
+    button("Online", -1.5, !serverAddress.empty(), [this] { loadConnectingScn(); });
     button("Saved Games", 0, !savedGamesPath.empty(), [this] { loadSavedGamesScn(*this); });
     button("Rules↪", 1.5, !rulesUrl.empty(), [this] {
         if (openBrowser) openBrowser(rulesUrl);
@@ -101,6 +99,23 @@ std::shared_ptr<vindle::Root> Controller::getInitScn() {
         if (openBrowser) openBrowser(webUrl);
     });
     return root;
+}
+
+void Controller::loadConnectingScn() {
+    const std::optional<std::string> error =
+        tryConnect ? tryConnect() : std::optional<std::string>("online play is not available in this version");
+    if (!error) return;  // the account screens come with the connection
+    auto root = vindle::NewRoot(platform::White);
+    auto text = vindlew::NewDynamicText(guiFont, 0.025, 1.0,
+                                        vindle::NewBopt(
+                                            [](int W, int H) {
+                                                return GeomBox{W / 2, H / 2, 2 * W / 3, 0};
+                                            },
+                                            vindle::MM, 2, kWhite, true));
+    text->Text = *error;
+    root->AddLeaf(text);
+    root->AddLeaf(makeBackButton([this] { loadInitScn(); }));
+    loadNextScene(nullptr, root);
 }
 
 std::shared_ptr<vindlew::Button> Controller::makeBackButton(vindlew::Action action) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,6 +71,8 @@ public:
 
     void loadInitScn();
     std::shared_ptr<vindle::Root> getInitScn();
+    // Connects to the game server; on failure shows why, with a way back.
+    void loadConnectingScn();
 
     // A back-arrow button in the top-left corner.
     std::shared_ptr<vindlew::Button> makeBackButton(vindlew::Action action);
@@ -100,6 +103,9 @@ public:
     std::ostream* out;
     // Milliseconds since 1970 (the system clock unless a test sets it).
     std::function<int64_t()> clockMs;
+    // Dials the game server and waits for its first message: absent on
+    // success, else why it failed. Null while this build has no connection.
+    std::function<std::optional<std::string>()> tryConnect;
 
 private:
     // The screen just replaced, kept to the end of the tick: its widgets'

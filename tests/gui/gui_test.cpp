@@ -177,6 +177,20 @@ TEST_F(App, TheInitScreenOffersWhatTheSettingsAllow) {
     EXPECT_EQ(centre(button("Online")).second, H / 2 - 81);
     EXPECT_EQ(centre(button("Website↪")).second, H / 2 + 3 * 54);
 
+    // "Online" without a connection says why, and the back button returns.
+    ControllerArgs online;
+    online.ServerAdress = "127.0.0.1:54775";
+    start(online);
+    c->tryConnect = [] { return std::optional<std::string>("dial tcp 127.0.0.1:54775: connection refused"); };
+    click("Online");
+    const auto shown = leaves();
+    ASSERT_FALSE(shown.empty());
+    auto* why = dynamic_cast<vindlew::DynamicText*>(shown[0]->leaf.get());
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->Text, "dial tcp 127.0.0.1:54775: connection refused");
+    clickAt(centre(shown[1]));
+    EXPECT_NE(button("Offline"), nullptr);
+
     // "Rules↪" opens the page and the screen stays.
     std::vector<std::string> opened;
     ControllerArgs a;
