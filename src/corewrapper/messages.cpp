@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
+#include "corewrapper/json_read.h"
 #include "corewrapper/json_write.h"
 
 namespace zarvok::corewrapper {
@@ -150,53 +152,14 @@ WrapperMsg readWrapperMsg(const json& j) {
 // judged; the longest serialized game a reader takes (20000 entries of at
 // most about 40 values) holds under a million. Parsing stops at this many
 // values, or at a nesting no record has.
-constexpr std::size_t kMaxJsonValues = 2'000'000;
-constexpr int kMaxJsonDepth = 8;
-
-// Builds the tree of a text while counting its values and depth; stops at
-// the bounds, so memory is bounded by what the bounds allow.
-class BoundedTree {
-public:
-    using number_integer_t = json::number_integer_t;
-    using number_unsigned_t = json::number_unsigned_t;
-    using number_float_t = json::number_float_t;
-    using string_t = json::string_t;
-    using binary_t = json::binary_t;
-
-    explicit BoundedTree(json& out) : tree_(out, false) {}
-
-    bool null() { return count() && tree_.null(); }
-    bool boolean(bool v) { return count() && tree_.boolean(v); }
-    bool number_integer(number_integer_t v) { return count() && tree_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return count() && tree_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return count() && tree_.number_float(v, s); }
-    bool string(string_t& v) { return count() && tree_.string(v); }
-    bool binary(binary_t& v) { return count() && tree_.binary(v); }
-    bool start_object(std::size_t n) { return ++depth_ <= kMaxJsonDepth && count() && tree_.start_object(n); }
-    bool key(string_t& k) { return count() && tree_.key(k); }
-    bool end_object() { return --depth_, tree_.end_object(); }
-    bool start_array(std::size_t n) { return ++depth_ <= kMaxJsonDepth && count() && tree_.start_array(n); }
-    bool end_array() { return --depth_, tree_.end_array(); }
-    template <typename E>
-    bool parse_error(std::size_t pos, const std::string& token, const E& e) {
-        return tree_.parse_error(pos, token, e);
-    }
-    bool Complete() const { return !tree_.is_errored(); }
-
-private:
-    bool count() { return ++values_ <= kMaxJsonValues; }
-    nlohmann::detail::json_sax_dom_parser<json> tree_;
-    std::size_t values_ = 0;
-    int depth_ = 0;
-};
+constexpr JsonBounds kRecordBounds{2'000'000, 8};
 
 json parseBounded(const std::string& bytes) {
-    json out;
-    BoundedTree tree(out);
-    if (!json::sax_parse(bytes, &tree) || !tree.Complete()) {
+    ParsedJson parsed = ParseBoundedJson(bytes, kRecordBounds);
+    if (!parsed.error.empty()) {
         throw Refused{};
     }
-    return out;
+    return std::move(parsed.value);
 }
 
 template <typename F>
