@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace zarvok::connection {
+
+// How a connection to the game server is opened. The defaults are what the
+// program uses; tests shorten the waits and bring their own certificate
+// authority.
+struct ConnectSettings {
+    // Name resolution, TCP, TLS and the WebSocket handshake together. The
+    // tick waits for the dial, so a silent server must not hold it long.
+    std::chrono::milliseconds dialTimeout{5000};
+    // The wait for the server's first message, its version.
+    std::chrono::milliseconds versionTimeout{5000};
+    // How long closing waits for the server's answer to our close frame.
+    std::chrono::milliseconds closeTimeout{2000};
+    // The certificates (PEM) that a wss:// server's chain must lead to. When
+    // absent, the system's trust store.
+    std::optional<std::string> trustedCertificatesPem;
+};
+
+// The largest message read from the server. A player who rejoins a running
+// game receives its saved game in one message: a six-player XL game of
+// 1000 steps travels as about 2.6 MB of base64; the bound leaves room for
+// games several times as long and stays below what the message reader
+// accepts (server::kMaxMessageBytes).
+inline constexpr std::size_t kReadLimitBytes = 16u << 20;
+
+}  // namespace zarvok::connection
