@@ -7,6 +7,9 @@
 #include <utility>
 
 namespace zarvok::connection {
+
+static_assert(kReadLimitBytes <= server::kMaxMessageBytes, "no message the reader would refuse is worth reading");
+
 namespace {
 
 // A message the server sent that this client cannot read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -23,10 +24,11 @@ struct ConnectSettings {
 };
 
 // The largest message read from the server. A player who rejoins a running
-// game receives its saved game in one message: a six-player XL game of
-// 1000 steps travels as about 2.6 MB of base64; the bound leaves room for
-// games several times as long and stays below what the message reader
-// accepts (server::kMaxMessageBytes).
+// game receives its saved game in one message, far more than the usual
+// 32 KB of a WebSocket client: a six-player XL game of 1000 steps is about
+// 0.4 MB of JSON, some 0.53 MB in base64 (a step's entry stays under
+// 400 bytes). The bound holds games some thirty times as long and stays
+// below what the message reader accepts (server::kMaxMessageBytes).
 inline constexpr std::size_t kReadLimitBytes = 16u << 20;
 
 }  // namespace zarvok::connection
