@@ -194,6 +194,17 @@ TEST(ClientControllerTest, ServerThatNeverSpeaksTimesOut) {
     EXPECT_EQ(c.controller.Mode(), ClientControllerMode::Dead);
 }
 
+TEST(ClientControllerTest, ServerThatNeverAnswersTheHandshakeTimesOut) {
+    // The kernel completes the TCP connection; nobody ever reads the request.
+    boost::asio::io_context ioc;
+    boost::asio::ip::tcp::acceptor deaf(ioc, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    ConnectSettings settings;
+    settings.dialTimeout = 300ms;
+    Conversation c("127.0.0.1:" + std::to_string(deaf.local_endpoint().port()), settings);
+    EXPECT_EQ(c.controller.TryConnect(), std::optional<std::string>("the server did not answer within 0.3 s"));
+    EXPECT_EQ(c.controller.Mode(), ClientControllerMode::Dead);
+}
+
 TEST(ClientControllerTest, ModeFollowsRequestsAndAnswers) {
     const auto reply = [](Peer& p, const ServerToClient& m) {
         ASSERT_TRUE(p.Read());
