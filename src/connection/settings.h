@@ -25,10 +25,12 @@ struct ConnectSettings {
 
 // The largest message read from the server. A player who rejoins a running
 // game receives its saved game in one message, far more than the usual
-// 32 KB of a WebSocket client: a six-player XL game of 1000 steps is about
-// 0.4 MB of JSON, some 0.53 MB in base64 (a step's entry stays under
-// 400 bytes). The bound holds games some thirty times as long and stays
-// below what the message reader accepts (server::kMaxMessageBytes).
+// 32 KB of a WebSocket client. Six computer players on an XL map write
+// under 400 bytes per step (a game of 464 steps: 139 KB, 185 KB in base64),
+// so 1000 steps travel as some 0.53 MB; even orders moving along every edge
+// of an XL map (254 edges) each step would stay under 9 MB in base64. The
+// bound stays below what the message reader accepts
+// (server::kMaxMessageBytes).
 inline constexpr std::size_t kReadLimitBytes = 16u << 20;
 
 }  // namespace zarvok::connection
