@@ -25,10 +25,11 @@ struct ConnectSettings {
 
 // The largest message read from the server. A player who rejoins a running
 // game receives its saved game in one message, far more than the usual
-// 32 KB of a WebSocket client. Six computer players on an XL map write
-// under 400 bytes per step (a game of 464 steps: 139 KB, 185 KB in base64),
-// so 1000 steps travel as some 0.53 MB; even orders moving along every edge
-// of an XL map (254 edges) each step would stay under 9 MB in base64. The
+// 32 KB of a WebSocket client. Six computer players on an XL map (One City,
+// "AI:1", seeds 31, 45 and 54, still running after 1000 steps) make saved
+// games of 289 to 337 KB, 385 to 450 KB in base64; a step's entry stays
+// under 400 bytes. Even orders moving along every edge of an XL map (254
+// edges) at every step would stay under 9 MB in base64 for 1000 steps. The
 // bound stays below what the message reader accepts
 // (server::kMaxMessageBytes).
 inline constexpr std::size_t kReadLimitBytes = 16u << 20;
