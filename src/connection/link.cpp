@@ -63,8 +63,6 @@ bool isAddressLiteral(const std::string& host) {
 
 ssl::context tlsContext(const ConnectSettings& settings) {
     ssl::context ctx(ssl::context::tls_client);
-    ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
-                    ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
     if (settings.trustedCertificatesPem) {
         beast::error_code ec;
         ctx.add_certificate_authority(net::buffer(*settings.trustedCertificatesPem), ec);
