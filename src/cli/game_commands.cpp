@@ -10,6 +10,7 @@
 
 #include "cli/args.h"
 #include "cli/json_out.h"
+#include "corewrapper/saved_file.h"
 #include "corewrapper/selfplay.h"
 #include "corewrapper/wrapper.h"
 #include "graphgen/graphgen.h"
@@ -127,35 +128,24 @@ std::string resultsJson(const corewrapper::Wrapper& w) {
     return out + "}";
 }
 
-// The whole file, refused beyond what any saved game can hold, so that a
-// device, a folder or an endless stream ends in a message.
+// The whole file, or a usage error naming why not.
 std::string readBounded(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        throw UsageError{"replay: cannot read " + path + ": no such file"};
-    }
-    if (std::filesystem::is_directory(status)) {
-        throw UsageError{"replay: cannot read " + path + ": it is a folder"};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw UsageError{"replay: cannot read " + path};
-    }
-    constexpr std::size_t limit = corewrapper::kMaxSerializedGameBytes;
-    std::string bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) {
-            throw UsageError{"replay: " + path + " is larger than " + std::to_string(limit >> 20) +
+    corewrapper::SavedFile f = corewrapper::ReadSavedFile(path);
+    switch (f.problem) {
+        case corewrapper::FileProblem::None:
+            return std::move(f.bytes);
+        case corewrapper::FileProblem::Missing:
+            throw UsageError{"replay: cannot read " + path + ": no such file"};
+        case corewrapper::FileProblem::Folder:
+            throw UsageError{"replay: cannot read " + path + ": it is a folder"};
+        case corewrapper::FileProblem::TooLarge:
+            throw UsageError{"replay: " + path + " is larger than " +
+                             std::to_string(corewrapper::kMaxSerializedGameBytes >> 20) +
                              " MB, more than any saved game"};
-        }
+        case corewrapper::FileProblem::Unreadable:
+            break;
     }
-    if (in.bad()) {
-        throw UsageError{"replay: cannot read " + path};
-    }
-    return bytes;
+    throw UsageError{"replay: cannot read " + path};
 }
 
 std::string modeName(GameMode mode) { return mode == GameMode::CityLess ? "classic" : "onecity"; }

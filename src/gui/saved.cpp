@@ -1,11 +1,9 @@
 #include "gui/saved.h"
 
-#include <cerrno>
-#include <cstring>
+#include "corewrapper/saved_file.h"
+
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "vindlew/fonter.h"
 
@@ -28,41 +26,32 @@ vindle::Bopt Box(int rows, int border) {
         vindle::MM, border, platform::White, true);
 }
 
-// The whole file, or why it cannot be read. Files larger than any saved game
-// are not read at all.
+// The whole file, or why it cannot be read: only plain files are opened.
 std::optional<std::string> ReadSavedGame(const std::string& path, std::string& why) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec) {
-        why = ec.message();
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         why = "not a file";
         return std::nullopt;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        why = std::strerror(errno);
-        return std::nullopt;
+    corewrapper::SavedFile f = corewrapper::ReadSavedFile(path);
+    switch (f.problem) {
+        case corewrapper::FileProblem::None:
+            return std::move(f.bytes);
+        case corewrapper::FileProblem::Missing:
+            why = f.detail;
+            break;
+        case corewrapper::FileProblem::Folder:
+            why = "not a file";
+            break;
+        case corewrapper::FileProblem::TooLarge:
+            why = "too large for a saved game";
+            break;
+        case corewrapper::FileProblem::Unreadable:
+            why = "cannot be read";
+            break;
     }
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    if (size < 0) {
-        why = "cannot be read";
-        return std::nullopt;
-    }
-    if (static_cast<std::size_t>(size) > corewrapper::kMaxSerializedGameBytes) {
-        why = "too large for a saved game";
-        return std::nullopt;
-    }
-    f.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!f.read(bytes.data(), size)) {
-        why = "cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace
