@@ -1,10 +1,9 @@
 #include "gui/saved.h"
 
-#include "corewrapper/saved_file.h"
-
 #include <filesystem>
 #include <iostream>
 
+#include "corewrapper/saved_file.h"
 #include "vindlew/fonter.h"
 
 namespace zarvok::gui {
