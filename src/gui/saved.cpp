@@ -59,8 +59,12 @@ void savedGamesScn::update(Controller&) { text->Update(); }
 
 void savedGamesScn::load(Controller& c) {
     const std::string path = c.savedGamesPath + "/" + field->Text;
-    // The line names the file as typed; the folder is the player's setting.
-    const std::string name = "\"" + field->Text + "\"";
+    // The line names the file as typed (its end, when long, so that the
+    // line fits the screen); the folder is the player's setting.
+    constexpr std::size_t kShown = 24;
+    const std::string& typed = field->Text;
+    const std::string name =
+        "\"" + (typed.size() > kShown ? "..." + typed.substr(typed.size() - (kShown - 3)) : typed) + "\"";
     std::string why;
     const auto bytes = ReadSavedGame(path, why);
     if (!bytes) {

@@ -525,6 +525,7 @@ TEST_F(Saved, AFileThatCannotBeOpenedIsReportedAndTheNameCanBeCorrected) {
         {"missing.json", "\"missing.json\": No such file or directory"},  // read from the folder, "/", the name
         {"", "\"\": not a file"},                                          // the folder itself
         {"broken.json", "\"broken.json\" is not a saved game"},
+        {"a-name-too-long-for-one-line-of-the-screen.json", "\"...ne-of-the-screen.json\": No such file or directory"},
     };
     for (const Case& k : cases) {
         screen<savedGamesScn>()->field->Text = k.name;
