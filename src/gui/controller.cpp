@@ -31,7 +31,8 @@ vindle::Bopt SelectorRow(double offset) {
 }
 
 Controller::Controller(ControllerArgs args, const platform::EmbeddedTree& tree)
-    : resources(tree),
+    : client(args.ServerAdress, args.TestingEnv),
+      resources(tree),
       guiFont(vindle::LoadFont(tree, "fonts/dejavu_sans_mono_1.ttf")),
       backArrowImg(vindle::LoadImage(tree, "back_arrow.png")),
       openBrowser(std::move(args.OpenBrowser)),
@@ -50,7 +51,18 @@ std::shared_ptr<vindle::Root> Controller::Init(vindle::VindleController vc) {
 
 std::shared_ptr<vindle::Root> Controller::Update() {
     retired_.reset();
+    retiredReceiver_.reset();
     if (newLayout) return std::exchange(newLayout, nullptr);
+    if (client.Mode() != connection::ClientControllerMode::Dead) {
+        violated_ = false;
+        const bool open = client.Update([this](server::ServerToClient m) { receiveMsg(std::move(m)); });
+        if (violated_ && client.Mode() != connection::ClientControllerMode::Dead) client.Kill();
+        violated_ = false;
+        if (client.Mode() == connection::ClientControllerMode::Dead || !open) {
+            // The connection ended (or was dropped): open it again at once.
+            loadConnectingScn();
+        }
+    }
     if (updater) {
         // The screen may replace itself (and its updater) while it runs.
         auto current = updater;
@@ -59,10 +71,35 @@ std::shared_ptr<vindle::Root> Controller::Update() {
     return std::exchange(newLayout, nullptr);
 }
 
-void Controller::loadNextScene(std::shared_ptr<UpdaterInterface> u, std::shared_ptr<vindle::Root> root) {
+void Controller::loadNextScene(std::shared_ptr<MsgUpdaterInterface> receiver, std::shared_ptr<UpdaterInterface> u,
+                               std::shared_ptr<vindle::Root> root) {
     if (updater != u) retired_ = std::move(updater);
+    if (msgUpdater != receiver) retiredReceiver_ = std::move(msgUpdater);
+    msgUpdater = std::move(receiver);
     updater = std::move(u);
     newLayout = std::move(root);
+}
+
+void Controller::receiveMsg(server::ServerToClient m) {
+    if (violated_) return;  // the connection goes; what followed is not read
+    if (!msgUpdater) {
+        protocolViolation(m);
+        return;
+    }
+    // The receiver may replace itself while it runs.
+    auto current = msgUpdater;
+    current->msgUpdate(*this, std::move(m));
+}
+
+void Controller::protocolViolation(const server::ServerToClient& m) {
+    // The kind only: a message may carry an account or a whole game.
+    protocolViolation("a message of kind " + std::to_string(static_cast<int>(m.T)) + " that this screen does not expect");
+}
+
+void Controller::protocolViolation(const std::string& what) {
+    if (violated_) return;
+    violated_ = true;
+    std::cerr << "zarvok: the server sent " << what << "; reconnecting\n";
 }
 
 int64_t Controller::nextGameSeedAndUpdate() {
@@ -72,7 +109,7 @@ int64_t Controller::nextGameSeedAndUpdate() {
     return seed;
 }
 
-void Controller::loadInitScn() { loadNextScene(nullptr, getInitScn()); }
+void Controller::loadInitScn() { loadNextScene(nullptr, nullptr, getInitScn()); }
 
 std::shared_ptr<vindle::Root> Controller::getInitScn() {
     auto root = vindle::NewRoot(platform::White);
@@ -102,9 +139,12 @@ std::shared_ptr<vindle::Root> Controller::getInitScn() {
 }
 
 void Controller::loadConnectingScn() {
-    const std::optional<std::string> error =
-        tryConnect ? tryConnect() : std::optional<std::string>("online play is not available in this version");
-    if (!error) return;  // the account screens come with the connection
+    if (client.Mode() != connection::ClientControllerMode::Dead) client.Kill();
+    const std::optional<std::string> error = client.TryConnect();
+    if (!error) {
+        loadLoginScn2(*this);
+        return;
+    }
     auto root = vindle::NewRoot(platform::White);
     auto text = vindlew::NewDynamicText(guiFont, 0.025, 1.0,
                                         vindle::NewBopt(
@@ -115,7 +155,22 @@ void Controller::loadConnectingScn() {
     text->Text = *error;
     root->AddLeaf(text);
     root->AddLeaf(makeBackButton([this] { loadInitScn(); }));
-    loadNextScene(nullptr, root);
+    loadNextScene(nullptr, nullptr, root);
+}
+
+void Controller::closeConnection() {
+    if (client.Mode() != connection::ClientControllerMode::Dead) client.Kill();
+}
+
+bool Controller::sendIn(const server::ClientToServer& m,
+                        std::initializer_list<connection::ClientControllerMode> modes) {
+    for (const auto mode : modes) {
+        if (client.Mode() == mode) {
+            client.Send(m);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<vindlew::Button> Controller::makeBackButton(vindlew::Action action) {

@@ -108,7 +108,7 @@ void loadNewSingleScn(Controller& c) {
     Controller* ctl = &c;
     root->AddLeaf(c.newBoardNextButton(2.5, [self, ctl] { self->start(*ctl); }));
     root->AddLeaf(c.makeBackButton([ctl] { ctl->loadInitScn(); }));
-    c.loadNextScene(scn, root);
+    c.loadNextScene(nullptr, scn, root);
 }
 
 // --- The offline game ---
@@ -196,7 +196,7 @@ std::shared_ptr<offGameScn> loadOffGameScn(Controller& c, GameMode mode, int map
         [self](corewrapper::Player& p, const std::string& text) { self->submit(p, text); },
         [ctl] { ctl->loadInitScn(); }, true, true);
     scn->gameScn = g;
-    c.loadNextScene(scn, root);
+    c.loadNextScene(nullptr, scn, root);
     return scn;
 }
 

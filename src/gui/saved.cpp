@@ -102,7 +102,7 @@ void loadSavedGamesScn(Controller& c) {
     root->AddLeaf(loadButton);
     root->AddLeaf(scn->message);
     root->AddLeaf(c.makeBackButton([ctl] { ctl->loadInitScn(); }));
-    c.loadNextScene(scn, root);
+    c.loadNextScene(nullptr, scn, root);
 }
 
 void savedGameScn::update(Controller&) { gameScn->GuiUpdate(); }
@@ -114,7 +114,7 @@ void loadSavedGameScn(Controller& c, std::shared_ptr<corewrapper::Wrapper> w) {
                                    c.vindleController, std::move(w), std::nullopt, nullptr, nullptr,
                                    [ctl] { loadSavedGamesScn(*ctl); }, false, false);
     scn->gameScn = g;
-    c.loadNextScene(scn, root);
+    c.loadNextScene(nullptr, scn, root);
 }
 
 }  // namespace zarvok::gui

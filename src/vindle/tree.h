@@ -105,6 +105,9 @@ public:
     const Children& Childs() const { return childs_; }
     // The geometry of the last layout pass.
     const Opt& LastOpt() const { return opt_; }
+    // What places it (a Bopt for the convenience form below); its owner may
+    // change it, for example to hide the container with its children.
+    const std::shared_ptr<vindle::Layouter>& Placement() const { return layouter_; }
 
 private:
     friend struct TreeWalk;

@@ -59,6 +59,24 @@ void play(Ws& ws, const ScriptedServer::Script& script) {
 
 ScriptedServer::ScriptedServer(Script script) : ScriptedServer(std::move(script), "", "") {}
 
+ScriptedServer::ScriptedServer(std::vector<Script> scripts)
+    : acceptor_(ioc_, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0)) {
+    port_ = acceptor_.local_endpoint().port();
+    thread_ = std::thread([this, scripts = std::move(scripts)] {
+        for (const Script& script : scripts) {
+            try {
+                tcp::socket socket(ioc_);
+                acceptor_.accept(socket);
+                if (stopping_) return;  // the destructor's wake-up call
+                websocket::stream<tcp::socket> ws(std::move(socket));
+                play(ws, script);
+            } catch (const std::exception&) {
+                // As below; the next connection gets the next script.
+            }
+        }
+    });
+}
+
 ScriptedServer::ScriptedServer(Script script, const std::string& certificatePem, const std::string& keyPem)
     : acceptor_(ioc_, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0)) {
     port_ = acceptor_.local_endpoint().port();
@@ -85,7 +103,14 @@ ScriptedServer::ScriptedServer(Script script, const std::string& certificatePem,
     });
 }
 
-ScriptedServer::~ScriptedServer() { thread_.join(); }
+ScriptedServer::~ScriptedServer() {
+    stopping_ = true;
+    // A script still waiting for its connection gets one that ends it.
+    beast::error_code ignored;
+    tcp::socket poke(ioc_);
+    poke.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port_), ignored);
+    thread_.join();
+}
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/messages.h"
 
@@ -38,14 +40,18 @@ public:
     }
 };
 
-// Listens on 127.0.0.1 at a free port, accepts one connection, runs the
-// script on it. The destructor waits for the script.
+// Listens on 127.0.0.1 at a free port, accepts one connection per script
+// and runs each script on its connection, one after the other. The
+// destructor waits for the scripts that run and skips those whose
+// connection never came.
 class ScriptedServer {
 public:
     using Script = std::function<void(Peer&)>;
 
     // Plain ws.
     explicit ScriptedServer(Script script);
+    // Plain ws, one script per connection in the order they come.
+    explicit ScriptedServer(std::vector<Script> scripts);
     // wss with this certificate chain and key (PEM).
     ScriptedServer(Script script, const std::string& certificatePem, const std::string& keyPem);
     ~ScriptedServer();
@@ -58,6 +64,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor_;
     std::optional<boost::asio::ssl::context> tls_;
     unsigned short port_ = 0;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
