@@ -471,7 +471,7 @@ TEST_F(Online, AJoinedLobbyListsItsPlayersUntilItIsLeft) {
                 if (m.JoinPrivateLobbyReq != 4464) return Answers{{ofType(ServerToClientType::LobbyErrT)}};
                 return Answers{{lobbyMsg(815, {"ann", "bob"}), lobbyMsg(815, {"ann", "bob", "cy"})}};
             case ClientToServerType::LeaveLobbyReqT:
-                return Answers{{ofType(ServerToClientType::LeaveLobbyResT)}};
+                return Answers{{lobbyMsg(815, {"ann"}), ofType(ServerToClientType::LeaveLobbyResT)}};
             default:
                 return LoginAnyone(m);
         }
@@ -501,6 +501,30 @@ TEST_F(Online, AJoinedLobbyListsItsPlayersUntilItIsLeft) {
                                   ClientToServerType::JoinPrivateLobbyReqT, ClientToServerType::LeaveLobbyReqT}));
     EXPECT_EQ(inbox->All()[1].JoinPrivateLobbyReq, 42);
     EXPECT_EQ(inbox->All()[2].JoinPrivateLobbyReq, 4464);
+
+    // A screen switched by an action before the tick's messages are read:
+    // they go to the new screen's receiver, in the next tick.
+    click("Join Private");
+    fill({"70000"});
+    click("Send");
+    ASSERT_TRUE(waitFor([&] {
+        lobby = std::dynamic_pointer_cast<lobbyScn>(c->msgUpdater);
+        return lobby && lobby->text->Content == "Code: 815\nann\nbob\ncy";
+    }));
+    c->client.Send(server::NewLeaveLobbyReq());
+    ASSERT_TRUE(waitFor([&] { return inbox->Size() == 6; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // both answers are here, unread
+    struct Recorder : MsgUpdaterInterface {
+        std::vector<ServerToClientType> got;
+        void msgUpdate(Controller&, ServerToClient m) override { got.push_back(m.T); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    c->loadNextScene(recorder, nullptr, vindle::NewRoot(platform::White));
+    frame();
+    EXPECT_TRUE(recorder->got.empty());
+    frame();
+    EXPECT_EQ(recorder->got,
+              (std::vector<ServerToClientType>{ServerToClientType::LobbyMsgT, ServerToClientType::LeaveLobbyResT}));
 
     // The public lobby's code 0 is not shown: the text starts with a line break.
     lobby = loadLobbyScn(*c, lobbyMsg(0, {"ann", "bob"}).LobbyMsg);
