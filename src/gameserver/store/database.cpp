@@ -70,6 +70,21 @@ void Transaction::Commit() {
     open_ = false;
 }
 
+std::vector<std::string> SchemaStatements(const std::string& realType) {
+    return {
+        "CREATE TABLE IF NOT EXISTS accounts ("
+        " name TEXT PRIMARY KEY NOT NULL,"
+        " password_hash TEXT NOT NULL,"
+        " mail TEXT NOT NULL,"
+        " mail_validated INTEGER NOT NULL DEFAULT 0)",
+        "CREATE TABLE IF NOT EXISTS ratings ("
+        " name TEXT NOT NULL,"
+        " kind TEXT NOT NULL,"
+        " value " + realType + " NOT NULL,"
+        " PRIMARY KEY (name, kind))",
+    };
+}
+
 std::unique_ptr<Database> OpenDatabase(const std::string& database) {
     if (startsWith(database, "postgresql://") || startsWith(database, "postgres://")) {
         return OpenPostgres(database);

@@ -54,6 +54,10 @@ private:
     bool open_ = true;
 };
 
+// The tables of the accounts and their ratings, created when missing, with
+// the database's own name for a double (realType).
+std::vector<std::string> SchemaStatements(const std::string& realType);
+
 // The connections of the two kinds, with the schema created when missing.
 std::unique_ptr<Database> OpenSqlite(const std::string& path);
 std::unique_ptr<Database> OpenPostgres(const std::string& uri);

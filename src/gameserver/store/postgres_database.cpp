@@ -19,19 +19,6 @@ namespace {
 // the same table (CREATE TABLE IF NOT EXISTS is not safe against that).
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7417345)";
 
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS accounts ("
-    " name TEXT PRIMARY KEY,"
-    " password_hash TEXT NOT NULL,"
-    " mail TEXT NOT NULL,"
-    " mail_validated INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS ratings ("
-    " name TEXT NOT NULL,"
-    " kind TEXT NOT NULL,"
-    " value DOUBLE PRECISION NOT NULL,"
-    " PRIMARY KEY (name, kind))",
-};
-
 struct Finish {
     void operator()(PGconn* c) const { PQfinish(c); }
 };
@@ -77,7 +64,7 @@ public:
         prepareSession();
         Transaction tx(*this);
         Run(kSchemaLock);
-        for (const char* statement : kSchema) {
+        for (const std::string& statement : SchemaStatements("DOUBLE PRECISION")) {
             Run(statement);
         }
         tx.Commit();

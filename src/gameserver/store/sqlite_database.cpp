@@ -17,19 +17,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS accounts ("
-    " name TEXT PRIMARY KEY NOT NULL,"
-    " password_hash TEXT NOT NULL,"
-    " mail TEXT NOT NULL,"
-    " mail_validated INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS ratings ("
-    " name TEXT NOT NULL,"
-    " kind TEXT NOT NULL,"
-    " value REAL NOT NULL,"
-    " PRIMARY KEY (name, kind))",
-};
-
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -76,7 +63,7 @@ public:
         sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
         Run("PRAGMA journal_mode = WAL");
         Transaction tx(*this);
-        for (const char* statement : kSchema) {
+        for (const std::string& statement : SchemaStatements("REAL")) {
             Run(statement);
         }
         tx.Commit();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,9 +27,9 @@ using testing::TempFolder;
 
 enum class Kind { SQLite, PostgreSQL };
 
-std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
-    return info.param == Kind::SQLite ? "SQLite" : "PostgreSQL";
-}
+std::string kindName(Kind kind) { return kind == Kind::SQLite ? "SQLite" : "PostgreSQL"; }
+void PrintTo(Kind kind, std::ostream* os) { *os << kindName(kind); }
+std::string testName(const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); }
 
 Account account(std::string name, std::string mail, std::map<std::string, double> ratings = {}) {
     return Account{std::move(name), std::move(mail), false, std::move(ratings)};
@@ -300,7 +301,7 @@ TEST_P(StoreTest, StoresOpenedTogetherOnANewDatabaseAllWork) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Kind::SQLite, Kind::PostgreSQL), kindName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Kind::SQLite, Kind::PostgreSQL), testName);
 
 TEST(OpenStore, RefusesWhatCannotBeOpenedWithoutShowingThePassword) {
     TempFolder folder;
