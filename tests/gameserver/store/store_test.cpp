@@ -247,6 +247,28 @@ TEST_P(StoreTest, RatingsAreWrittenTogetherAndReadBackExactly) {
     EXPECT_TRUE(raw()->Run("SELECT * FROM ratings WHERE name = $1", {std::string("Ghost")}).rows.empty());
 }
 
+TEST_P(StoreTest, RatingsOfAGameThatFailToBeWrittenAreAllLeftOut) {
+    ASSERT_EQ(store_->Register("Ann", "pw", ""), std::nullopt);
+    ASSERT_EQ(store_->Register("Bob", "pw", ""), std::nullopt);
+    // The database refuses the rating kind "broken", as a failing disk would
+    // refuse any write.
+    const auto db = raw();
+    if (GetParam() == Kind::SQLite) {
+        db->Run("CREATE TRIGGER refuse_broken BEFORE INSERT ON ratings WHEN NEW.kind = 'broken'"
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        db->Run("CREATE FUNCTION refuse_broken() RETURNS trigger LANGUAGE plpgsql AS"
+                " $$BEGIN IF NEW.kind = 'broken' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END$$");
+        db->Run("CREATE TRIGGER refuse_broken BEFORE INSERT ON ratings FOR EACH ROW EXECUTE FUNCTION refuse_broken()");
+    }
+    EXPECT_THROW(store_->SetRatings({{"Ann", {{"elo0", 1016}}}, {"Bob", {{"broken", 984}}}}), StoreError);
+    EXPECT_THAT(store_->Find("Ann"), Optional(account("Ann", "")));
+    // The failed transaction is over: the next game's ratings are written.
+    store_->SetRatings({{"Ann", {{"elo0", 1016}}}, {"Bob", {{"elo0", 984}}}});
+    EXPECT_THAT(store_->Find("Ann"), Optional(account("Ann", "", {{"elo0", 1016}})));
+    EXPECT_THAT(store_->Find("Bob"), Optional(account("Bob", "", {{"elo0", 984}})));
+}
+
 TEST_P(StoreTest, ReopeningKeepsEveryAccount) {
     ASSERT_EQ(store_->Register("Ann", "pw-ann", "ann@example.org"), std::nullopt);
     ASSERT_EQ(store_->Register("Bob", "pw-bob", ""), std::nullopt);
@@ -302,6 +324,20 @@ TEST_P(StoreTest, StoresOpenedTogetherOnANewDatabaseAllWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Kind::SQLite, Kind::PostgreSQL), testName);
+
+TEST(PostgresStore, ALostConnectionCostsOneCallOnly) {
+    const auto binaries = FindPostgresBinaries();
+    if (!binaries) {
+        GTEST_SKIP() << "no PostgreSQL under /usr/lib/postgresql/*/bin (scripts/install-deps installs it)";
+    }
+    PostgresServer server(*binaries);
+    const auto store = OpenStore(server.NewDatabase());
+    ASSERT_EQ(store->Register("Ann", "pw", ""), std::nullopt);
+    server.Restart();
+    EXPECT_THROW(store->Find("Ann"), StoreError);
+    EXPECT_THAT(store->Find("Ann"), Optional(account("Ann", "")));
+    EXPECT_EQ(store->Register("Bob", "pw", ""), std::nullopt);
+}
 
 TEST(OpenStore, RefusesWhatCannotBeOpenedWithoutShowingThePassword) {
     TempFolder folder;

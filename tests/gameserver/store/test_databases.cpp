@@ -126,17 +126,31 @@ PostgresServer::PostgresServer(const fs::path& binaries) : binaries_(binaries), 
     }
     const std::string data = (folder_.Path() / "data").string();
     run("initdb", {"-N", "-D", data, "-A", "trust", "-U", "zarvok", "-E", "UTF8", "--locale=C"});
-    const std::string options = "-k " + folder_.Path().string() + " -p " + std::to_string(port_) +
-                                " -c listen_addresses='' -c fsync=off";
-    run("pg_ctl", {"-D", data, "-l", (folder_.Path() / "server.log").string(), "-o", options, "-w", "start"});
+    start();
 }
 
 PostgresServer::~PostgresServer() {
     try {
-        run("pg_ctl", {"-D", (folder_.Path() / "data").string(), "-m", "fast", "-w", "stop"});
+        stop();
     } catch (const std::exception&) {
         // Never started or already gone; the folder goes all the same.
     }
+}
+
+void PostgresServer::Restart() {
+    stop();
+    start();
+}
+
+void PostgresServer::start() const {
+    const std::string options = "-k " + folder_.Path().string() + " -p " + std::to_string(port_) +
+                                " -c listen_addresses='' -c fsync=off";
+    run("pg_ctl", {"-D", (folder_.Path() / "data").string(), "-l", (folder_.Path() / "server.log").string(), "-o",
+                   options, "-w", "start"});
+}
+
+void PostgresServer::stop() const {
+    run("pg_ctl", {"-D", (folder_.Path() / "data").string(), "-m", "fast", "-w", "stop"});
 }
 
 std::string PostgresServer::Uri(const std::string& database) const {

@@ -41,11 +41,15 @@ public:
 
     // The address of a new, empty database of this server.
     std::string NewDatabase();
+    // Stops the server, closing every connection, and starts it again.
+    void Restart();
     // The address of one of this server's databases.
     std::string Uri(const std::string& database) const;
 
 private:
     void run(const std::string& program, const std::vector<std::string>& args) const;
+    void start() const;
+    void stop() const;
 
     std::filesystem::path binaries_;
     TempFolder folder_;  // outlives the server, which is stopped first
