@@ -45,9 +45,10 @@ std::string textOf(const SqlValue& value) {
     return std::string(buffer, end);
 }
 
+// Rows inserted, updated or deleted; none for a query.
 std::int64_t changedRows(PGresult* r) {
     const std::string tuples = PQcmdTuples(r);
-    return tuples.empty() ? 0 : CellInteger(tuples);
+    return tuples.empty() || PQresultStatus(r) != PGRES_COMMAND_OK ? 0 : CellInteger(tuples);
 }
 
 class PostgresDatabase final : public Database {
@@ -105,6 +106,9 @@ private:
 
     void prepareSession() {
         PQsetNoticeProcessor(conn_.get(), ignoreNotice, nullptr);
+        // Errors without their details: a failing row's details would carry
+        // password hashes into the server's log.
+        PQsetErrorVerbosity(conn_.get(), PQERRORS_TERSE);
         // Real numbers as text in their shortest exact form, whatever the
         // server's default: ratings read back bit for bit.
         Run("SET extra_float_digits = 3");

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gameserver/store/database.h"
@@ -117,11 +120,9 @@ TEST_P(StoreTest, RegisterMakesAccountsAndRefusesWhatCannotBeOne) {
         if (!c.refusal) {
             EXPECT_EQ(refusal, std::nullopt);
             EXPECT_THAT(store_->Login(c.name, c.password), Optional(account(c.name, c.mail)));
-        } else if (c.name != "Ann") {
-            EXPECT_THAT(refusal, Optional(HasSubstr(*c.refusal)));
-            EXPECT_EQ(store_->Find(c.name), std::nullopt);
         } else {
             EXPECT_THAT(refusal, Optional(HasSubstr(*c.refusal)));
+            EXPECT_EQ(store_->Find(c.name).has_value(), c.name == "Ann");
         }
     }
     // The taken name kept its own account.
@@ -267,6 +268,25 @@ TEST_P(StoreTest, RatingsOfAGameThatFailToBeWrittenAreAllLeftOut) {
     store_->SetRatings({{"Ann", {{"elo0", 1016}}}, {"Bob", {{"elo0", 984}}}});
     EXPECT_THAT(store_->Find("Ann"), Optional(account("Ann", "", {{"elo0", 1016}})));
     EXPECT_THAT(store_->Find("Bob"), Optional(account("Bob", "", {{"elo0", 984}})));
+}
+
+TEST_P(StoreTest, AFailedWriteShowsNeitherPasswordNorHash) {
+    // The database refuses names of five bytes or more, as a full disk would
+    // refuse any write; PostgreSQL would name the failing row in the details.
+    if (GetParam() == Kind::SQLite) {
+        raw()->Run("CREATE TRIGGER short_names BEFORE INSERT ON accounts WHEN length(NEW.name) >= 5"
+                   " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        raw()->Run("ALTER TABLE accounts ADD CONSTRAINT short_names CHECK (length(name) < 5)");
+    }
+    try {
+        store_->Register("Annabel", "pw-in-clear", "");
+        ADD_FAILURE() << "registered";
+    } catch (const StoreError& e) {
+        EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("$argon2")));
+        EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("pw-in-clear")));
+    }
+    EXPECT_EQ(store_->Register("Ann", "pw", ""), std::nullopt);
 }
 
 TEST_P(StoreTest, ReopeningKeepsEveryAccount) {
