@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build-fuzz
 FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders fuzz_server_msg
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
+.PHONY: all deps build run server play-online install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
 
 all: build
 
@@ -26,6 +26,20 @@ build: deps $(BUILD)/build.ninja
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target zarvok -j $(JOBS)
 	$(BUILD)/src/main_pc/zarvok $(ARGS)
+
+# The game server on loopback (ws://127.0.0.1:54775), its accounts and
+# finished games in the folder server-data/; options in SERVER_ARGS.
+SERVER_DATA ?= server-data
+server: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok-server -j $(JOBS)
+	$(BUILD)/src/gameserver/zarvok-server --data $(SERVER_DATA) $(SERVER_ARGS)
+
+# A local server and the game pointed at it; the server stops with the game.
+play-online: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok-server zarvok -j $(JOBS)
+	@$(BUILD)/src/gameserver/zarvok-server --data $(SERVER_DATA) --listen 127.0.0.1:54775 & server=$$!; \
+	  trap 'kill $$server 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
+	  sleep 0.5; $(BUILD)/src/main_pc/zarvok --server 127.0.0.1:54775 --insecure --saved-games $(SERVER_DATA)/games $(ARGS)
 
 # The program, its desktop entry and icon under PREFIX (default /usr/local;
 # DESTDIR is honoured).
