@@ -11,10 +11,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "corewrapper/selfplay.h"
 #include "gameserver/net.h"
 #include "memory_store.h"
+#include "scripted_server.h"
 #include "server/requests.h"
 
 namespace zarvok::gameserver {
@@ -310,6 +313,101 @@ TEST_F(EndToEnd, MalformedOversizedAndOutOfTurnMessagesCloseOnlyTheirConnection)
     ann.client.Send(server::NewChangeEmail("still@x.org"));
     EXPECT_TRUE(next(ann).GeneralRes.Ok) << "the others' connection is untouched";
     server->Inspect([](const Hub& hub) { EXPECT_EQ(hub.Sessions(), 1u); });
+}
+
+TEST(Tls, TheServerSpeaksWssWithItsCertificateFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zarvok-e2e-tls";
+    fs::create_directories(dir);
+    const auto authority = connection::testing::MakeAuthority("Zarvok test authority");
+    const auto certificate = connection::testing::MakeServerCertificate(authority, "DNS:localhost,IP:127.0.0.1");
+    std::ofstream(dir / "cert.pem") << certificate.certificate;
+    std::ofstream(dir / "key.pem") << certificate.key;
+    ServerSettings s;
+    s.port = 0;
+    s.certificateFile = (dir / "cert.pem").string();
+    s.keyFile = (dir / "key.pem").string();
+    std::ostringstream log;
+    HubSettings hub;
+    hub.clockMs = [] { return int64_t{0}; };
+    GameServer server(s, std::make_unique<testing::MemoryStore>(), hub, log);
+    server.Start();
+    connection::ConnectSettings trusting;
+    trusting.trustedCertificatesPem = authority.certificate;
+    std::ostringstream trace;
+    connection::ClientController client("localhost:" + std::to_string(server.Port()), false, trusting, &trace);
+    EXPECT_EQ(client.TryConnect(), std::nullopt);
+    client.Send(server::NewRegisterReq("ann", "pw", ""));
+    std::optional<ServerToClient> answer;
+    for (int i = 0; i < 5000 && !answer; ++i) {
+        client.Update([&](ServerToClient m) { answer = std::move(m); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->GeneralRes.Ok);
+    // A plain client is not served.
+    connection::ClientController plain("127.0.0.1:" + std::to_string(server.Port()), true, {}, &trace);
+    EXPECT_NE(plain.TryConnect(), std::nullopt);
+    fs::remove_all(dir);
+    s.certificateFile = s.keyFile = (dir / "missing.pem").string();
+    EXPECT_THROW(GameServer(s, std::make_unique<testing::MemoryStore>(), hub, log), std::runtime_error);
+}
+
+// The real program: accounts outlive a restart, and it stops on SIGTERM.
+TEST(Program, AccountsOutliveARestart) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zarvok-e2e-program";
+    fs::remove_all(dir);
+    auto run = [&](const std::function<void(connection::ClientController&)>& talk) {
+        // A free port: bound, then let go.
+        boost::asio::io_context ioc;
+        boost::asio::ip::tcp::acceptor probe(ioc, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        const unsigned short port = probe.local_endpoint().port();
+        probe.close();
+        const std::string command = std::string(ZARVOK_SERVER) + " --data " + dir.string() + " --listen 127.0.0.1:" +
+                                    std::to_string(port) + " 2>>" + (dir.string() + ".log") + " & echo $!";
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        long pid = 0;
+        ASSERT_EQ(std::fscanf(p, "%ld", &pid), 1);
+        ::pclose(p);
+        std::ostringstream trace;
+        connection::ClientController client("127.0.0.1:" + std::to_string(port), true, {}, &trace);
+        std::optional<std::string> error = "not tried";
+        for (int i = 0; i < 100 && error; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            error = client.TryConnect();
+        }
+        ASSERT_EQ(error, std::nullopt);
+        talk(client);
+        client.Kill();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the server stops on SIGTERM";
+    };
+    auto answer = [](connection::ClientController& client) {
+        std::optional<ServerToClient> got;
+        for (int i = 0; i < 5000 && !got; ++i) {
+            client.Update([&](ServerToClient m) { got = std::move(m); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return got.value_or(ServerToClient{});
+    };
+    run([&](connection::ClientController& client) {
+        client.Send(server::NewRegisterReq("ann", "secret", "ann@x.org"));
+        EXPECT_TRUE(answer(client).GeneralRes.Ok);
+    });
+    run([&](connection::ClientController& client) {
+        client.Send(server::NewLoginReq("ann", "secret"));
+        const ServerToClient res = answer(client);
+        EXPECT_EQ(res.LoginRes.T, server::LoginResType::Success);
+        EXPECT_EQ(res.LoginRes.You.Email, "ann@x.org");
+    });
+    EXPECT_TRUE(fs::exists(dir / "accounts.db"));
+    fs::remove_all(dir);
+    fs::remove(dir.string() + ".log");
 }
 
 }  // namespace
