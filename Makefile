@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 BUILD_FUZZ ?= build-fuzz
-FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders fuzz_server_msg
+FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders fuzz_server_msg fuzz_hub
 FUZZ_SECONDS ?= 600
 
 .PHONY: all deps build run server play-online install package startup-time test test-asan bench fuzz fuzz-smoke soak clean

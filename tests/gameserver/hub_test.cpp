@@ -12,6 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "core1/board/board.h"
+#include "coreutils/orders.h"
+#include "corewrapper/advisor.h"
+#include "corewrapper/messages.h"
 #include "corewrapper/selfplay.h"
 #include "memory_store.h"
 #include "corewrapper/wrapper.h"
@@ -79,6 +83,7 @@ protected:
         for (const SessionId id : {ann, bob}) {
             EXPECT_EQ(last(id).T, ServerToClientType::InitRoomMsgT);
             copies[id] = corewrapper::Deserialize(last(id).InitRoomMsg.value_or(""));
+            advisors[id] = corewrapper::Advisor::FromSaved(last(id).InitRoomMsg.value_or(""), 1);
         }
         return {ann, bob};
     }
@@ -87,7 +92,9 @@ protected:
         auto& seen = applied[id];
         const auto& got = out.got[id];
         for (; seen < got.size(); ++seen) {
-            if (got[seen].T == ServerToClientType::GameMsgT) copies[id]->ClientUpdate(*got[seen].GameMsg, name);
+            if (got[seen].T != ServerToClientType::GameMsgT) continue;
+            copies[id]->ClientUpdate(*got[seen].GameMsg, name);
+            if (advisors[id]) advisors[id]->Apply(*got[seen].GameMsg);
         }
     }
 
@@ -102,6 +109,7 @@ protected:
     Hub hub;
     SessionId next = 1;
     std::map<SessionId, std::unique_ptr<corewrapper::Wrapper>> copies;
+    std::map<SessionId, std::unique_ptr<corewrapper::Advisor>> advisors;
     std::map<SessionId, std::size_t> applied;
 };
 
@@ -305,6 +313,46 @@ TEST_F(HubTest, ADroppedPlayerRejoinsTheRunningGameWithAnEqualCopy) {
     EXPECT_TRUE(corewrapper::SameGame(*copies[again], *hub.GameOf("ann")));
     EXPECT_TRUE(corewrapper::SameGame(*copies[bob], *hub.GameOf("ann")));
     EXPECT_EQ(copies[again]->History().size(), hub.GameOf("ann")->History().size());
+}
+
+TEST_F(HubTest, TheAuthorityRefusesASoldiersOrderWithMoreEntriesThanThePlayerMayBuild) {
+    const auto [ann, bob] = startGame();
+    const std::pair<SessionId, std::string> seats[] = {{ann, "ann"}, {bob, "bob"}};
+    auto soldiersForAnn = [&] {
+        const auto* game = hub.GameOf("ann");
+        return game->Classic()->Current().MoveType == core1::state::MoveType::Soldiers &&
+               game->FindPlayer("ann")->State() == corewrapper::PlayerState::Playing;
+    };
+    // Both play their computer's orders until ann must place soldiers.
+    for (int i = 0; i < 300 && !hub.GameOf("ann")->End() && !soldiersForAnn(); ++i) {
+        for (const auto& [id, name] : seats) {
+            follow(id, name);
+            if (const auto order = advisors[id]->OrderFor(name)) {
+                say(id, server::NewGameActionMsg(copies[id]->FindPlayer(name)->SetBuffer(*order)));
+            }
+        }
+        hub.Second();
+    }
+    ASSERT_TRUE(soldiersForAnn());
+    follow(ann, "ann");
+    const auto order = advisors[ann]->OrderFor("ann");
+    ASSERT_TRUE(order);
+    auto nids = coreutils::StrToNids(*order).nids;
+    ASSERT_FALSE(nids.empty());
+    nids.push_back(nids.front());  // one soldier more than the territory supports
+    const int64_t turn = hub.GameOf("ann")->TurnCounter();
+    const std::string surplus = corewrapper::EncodePlayerMsg(
+        {turn, corewrapper::PlayerMsgType::BufferT, corewrapper::PlayerFeelings::WantBlood, coreutils::NidsToStr(nids)});
+    const std::size_t before = out.got[bob].size();
+    say(ann, server::NewGameActionMsg(surplus));
+    EXPECT_EQ(hub.GameOf("ann")->FindPlayer("ann")->State(), corewrapper::PlayerState::Playing);
+    EXPECT_EQ(out.got[bob].size(), before) << "nothing happened";
+    EXPECT_NE(log.str().find("more entries than allowed"), std::string::npos);
+    EXPECT_FALSE(out.closed.contains(ann));
+    // The order itself is taken.
+    say(ann, server::NewGameActionMsg(corewrapper::EncodePlayerMsg(
+                 {turn, corewrapper::PlayerMsgType::BufferT, corewrapper::PlayerFeelings::WantBlood, *order})));
+    EXPECT_NE(hub.GameOf("ann")->FindPlayer("ann")->State(), corewrapper::PlayerState::Playing);
 }
 
 TEST_F(HubTest, ALoginElsewhereTakesTheAccountOver) {
