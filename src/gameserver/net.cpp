@@ -184,8 +184,9 @@ public:
         backlog_ += text.size();
         if (backlog_ > impl_.settings.writeBacklogLimit) {
             impl_.log << "zarvok-server: connection " << id_ << " dropped: it does not read what it is sent\n";
-            impl_.conns.erase(id_);
-            impl_.hub.Disconnected(id_);
+            // The hub may be in the middle of sending to many: it hears of it
+            // once it is done.
+            net::post(impl_.ioc, [&impl = impl_, id = id_] { impl.gone(id); });
             Close(websocket::close_code::policy_error, "too slow");
             return;
         }
