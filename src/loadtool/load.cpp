@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -171,6 +172,19 @@ struct PendingSave {
     int64_t seed;
     std::unique_ptr<corewrapper::Wrapper> copy;
 };
+
+// A saved game's bytes; empty when the file cannot be read or is larger
+// than any game.
+std::string readBounded(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > corewrapper::kMaxSerializedGameBytes) return {};
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes(size, '\0');
+    f.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(f.gcount()) != size) return {};
+    return bytes;
+}
 
 corewrapper::WrapperArgs gameArgs(const Options& o, int64_t seed) {
     corewrapper::WrapperArgs a;
@@ -427,12 +441,7 @@ private:
                 return last;
             }
             ++tally.savedChecked;
-            std::ifstream f(*path, std::ios::binary);
-            std::string bytes;
-            bytes.resize(corewrapper::kMaxSerializedGameBytes + 1);
-            f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            bytes.resize(static_cast<std::size_t>(f.gcount()));
-            const auto saved = corewrapper::Deserialize(bytes);
+            const auto saved = corewrapper::Deserialize(readBounded(*path));
             if (!saved || !corewrapper::SameGame(*saved, *s.copy)) {
                 tally.fault(tally.savedDiffering, path->filename().string() + (saved ? " differs from the copies"
                                                                                       : " cannot be read"));
