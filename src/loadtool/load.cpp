@@ -94,40 +94,33 @@ struct Shared {
     std::optional<SavedGames> saved;
 };
 
+// The counters of the figures that the workers add up.
+constexpr int64_t Figures::*kCounters[] = {
+    &Figures::gamesStarted,  &Figures::gamesFinished,   &Figures::gamesAbandoned, &Figures::steps,
+    &Figures::entries,       &Figures::refusedEntries,  &Figures::refusedOrders,  &Figures::copiesDiffering,
+    &Figures::savedChecked,  &Figures::savedMissing,    &Figures::savedDiffering, &Figures::protocolErrors,
+};
+
 // What one worker counts, merged once the workers have stopped.
 struct Tally {
-    int64_t gamesStarted = 0, gamesFinished = 0, gamesAbandoned = 0, steps = 0, entries = 0;
-    int64_t refusedEntries = 0, refusedOrders = 0, copiesDiffering = 0;
-    int64_t savedChecked = 0, savedMissing = 0, savedDiffering = 0, protocolErrors = 0;
+    Figures counts;                 // the counters and the fault samples
     std::vector<double> latencies;  // ms
     std::vector<double> gameSeconds;
     std::vector<int64_t> gameSteps;
-    std::vector<std::string> errors;
 
-    void fault(int64_t& counter, std::string what) {
-        ++counter;
+    void fault(int64_t Figures::*counter, std::string what) {
+        ++(counts.*counter);
         note(std::move(what));
     }
     void note(std::string what) {
-        if (errors.size() < kErrorSamples) errors.push_back(std::move(what));
+        if (counts.errorSamples.size() < kErrorSamples) counts.errorSamples.push_back(std::move(what));
     }
     void add(Tally& t) {
-        gamesStarted += t.gamesStarted;
-        gamesFinished += t.gamesFinished;
-        gamesAbandoned += t.gamesAbandoned;
-        steps += t.steps;
-        entries += t.entries;
-        refusedEntries += t.refusedEntries;
-        refusedOrders += t.refusedOrders;
-        copiesDiffering += t.copiesDiffering;
-        savedChecked += t.savedChecked;
-        savedMissing += t.savedMissing;
-        savedDiffering += t.savedDiffering;
-        protocolErrors += t.protocolErrors;
+        for (const auto counter : kCounters) counts.*counter += t.counts.*counter;
         latencies.insert(latencies.end(), t.latencies.begin(), t.latencies.end());
         gameSeconds.insert(gameSeconds.end(), t.gameSeconds.begin(), t.gameSeconds.end());
         gameSteps.insert(gameSteps.end(), t.gameSteps.begin(), t.gameSteps.end());
-        for (auto& e : t.errors) note(std::move(e));
+        for (auto& e : t.counts.errorSamples) note(std::move(e));
     }
 };
 
@@ -321,7 +314,7 @@ private:
             p.gameStart = Clock::now();
             p.gameSteps = 0;
             p.lastOrder.clear();
-            ++tally.gamesStarted;
+            ++tally.counts.gamesStarted;
             ++shared_.pairsInGame;
         }
         return true;
@@ -334,12 +327,12 @@ private:
         if (!b.copy) return fail(p, b, "an entry after the game was over");
         const auto msg = bytes ? corewrapper::DecodeWrapperMsg(*bytes) : std::nullopt;
         if (!msg) {
-            tally.fault(tally.refusedEntries, b.name + ": an entry that cannot be read");
+            tally.fault(&Figures::refusedEntries, b.name + ": an entry that cannot be read");
             abandon(p);
             return false;
         }
         if (const auto why = b.copy->Refusal(*msg)) {
-            tally.fault(tally.refusedEntries, b.name + ": entry refused at turn " +
+            tally.fault(&Figures::refusedEntries, b.name + ": entry refused at turn " +
                                                   std::to_string(b.copy->TurnCounter()) + ": " + *why);
             abandon(p);
             return false;
@@ -347,11 +340,11 @@ private:
         const int64_t turn = b.copy->TurnCounter();
         b.copy->ClientUpdate(*bytes, b.name);
         b.advisor->Apply(*bytes);
-        ++tally.entries;
+        ++tally.counts.entries;
         if (msg->T == corewrapper::WrapperMsgT::SyncUpdateT) {
             if (&b == p.creator.get()) {
                 ++p.gameSteps;
-                ++tally.steps;
+                ++tally.counts.steps;
             }
             if (const auto it = p.lastOrder.find(turn); it != p.lastOrder.end()) {
                 tally.latencies.push_back(msBetween(it->second, received));
@@ -404,7 +397,7 @@ private:
             // The advisor follows the same entries as the copy: a missing or
             // refused order means the two disagree. The clock will end the
             // player's game.
-            tally.fault(tally.refusedOrders, b.name + ": no order its copy accepts at turn " + std::to_string(turn));
+            tally.fault(&Figures::refusedOrders, b.name + ": no order its copy accepts at turn " + std::to_string(turn));
             return true;
         }
         auto& last = p.lastOrder[turn];
@@ -416,11 +409,11 @@ private:
 
     void finishGame(Pair& p) {
         const auto now = Clock::now();
-        ++tally.gamesFinished;
+        ++tally.counts.gamesFinished;
         tally.gameSeconds.push_back(msBetween(p.gameStart, now) / 1000);
         tally.gameSteps.push_back(p.gameSteps);
         if (!corewrapper::SameGame(*p.creator->copy, *p.joiner->copy)) {
-            tally.fault(tally.copiesDiffering, "the copies of game " + std::to_string(p.seed) + " differ");
+            tally.fault(&Figures::copiesDiffering, "the copies of game " + std::to_string(p.seed) + " differ");
         }
         if (shared_.saved) pending_.push_back({p.seed, std::move(p.creator->copy)});
         for (Bot* b : {p.creator.get(), p.joiner.get()}) {
@@ -437,13 +430,13 @@ private:
         std::erase_if(pending_, [&](PendingSave& s) {
             const auto path = shared_.saved->Find(s.seed, last);
             if (!path) {
-                if (last) tally.fault(tally.savedMissing, "no saved game of seed " + std::to_string(s.seed));
+                if (last) tally.fault(&Figures::savedMissing, "no saved game of seed " + std::to_string(s.seed));
                 return last;
             }
-            ++tally.savedChecked;
+            ++tally.counts.savedChecked;
             const auto saved = corewrapper::Deserialize(readBounded(*path));
             if (!saved || !corewrapper::SameGame(*saved, *s.copy)) {
-                tally.fault(tally.savedDiffering, path->filename().string() + (saved ? " differs from the copies"
+                tally.fault(&Figures::savedDiffering, path->filename().string() + (saved ? " differs from the copies"
                                                                                       : " cannot be read"));
             }
             return true;
@@ -452,7 +445,7 @@ private:
 
     // A protocol error: the pair is given up. False, for handle.
     bool fail(Pair& p, Bot& b, const std::string& why) {
-        tally.fault(tally.protocolErrors, b.name + ": " + why);
+        tally.fault(&Figures::protocolErrors, b.name + ": " + why);
         abandon(p);
         return false;
     }
@@ -462,7 +455,7 @@ private:
         if (p.dead) return;
         p.dead = true;
         if (p.inGame) {
-            ++tally.gamesAbandoned;
+            ++tally.counts.gamesAbandoned;
             --shared_.pairsInGame;
             p.inGame = false;
         }
@@ -502,22 +495,9 @@ std::vector<std::unique_ptr<Pair>> makePairs(const Options& o, Clock::time_point
 }
 
 Figures merge(std::vector<std::unique_ptr<Worker>>& workers) {
-    Figures f;
     Tally all;
     for (auto& w : workers) all.add(w->tally);
-    f.gamesStarted = all.gamesStarted;
-    f.gamesFinished = all.gamesFinished;
-    f.gamesAbandoned = all.gamesAbandoned;
-    f.steps = all.steps;
-    f.entries = all.entries;
-    f.refusedEntries = all.refusedEntries;
-    f.refusedOrders = all.refusedOrders;
-    f.copiesDiffering = all.copiesDiffering;
-    f.savedChecked = all.savedChecked;
-    f.savedMissing = all.savedMissing;
-    f.savedDiffering = all.savedDiffering;
-    f.protocolErrors = all.protocolErrors;
-    f.errorSamples = std::move(all.errors);
+    Figures f = std::move(all.counts);
     f.latency = LatencyOf(all.latencies);
     if (!all.gameSteps.empty()) {
         int64_t sum = 0;

@@ -12,10 +12,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "corewrapper/wrapper.h"
 #include "loadtool/load.h"
 #include "loadtool/saved_games.h"
 
@@ -203,6 +205,37 @@ TEST(Load, FourBotsFinishGamesWithoutFaultsAndTheirCopiesEqualTheSavedGames) {
     ASSERT_TRUE(f.memory.startKb && f.memory.peakKb && f.memory.afterKb);
     EXPECT_GE(*f.memory.peakKb, *f.memory.startKb);
     EXPECT_FALSE(f.Failed());
+}
+
+TEST(Load, SavedGamesThatDifferFromTheCopiesOrAreMissingAreFaults) {
+    ServerProgram server;
+    ASSERT_GT(server.Pid(), 0);
+    // A folder the server does not write to: the first games of the pair
+    // find another game under their seed there, the later ones nothing.
+    const auto planted = std::filesystem::temp_directory_path() / ("zarvok-load-planted-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(planted);
+    Options o;
+    o.server = server.Address();
+    o.bots = 2;
+    o.seconds = 3;
+    o.seed = 9;
+    o.savedGames = planted.string();
+    const std::string other = corewrapper::NewOffline(corewrapper::GameMode::CityLess, 77, 0, {1, 1})->Serialize();
+    constexpr int kPlanted = 2;
+    for (int game = 0; game < kPlanted; ++game) {
+        std::ofstream(planted / ("classic-S-" + std::to_string(GameSeed(o.seed, 0, game)) + "-9999999999999.json"))
+            << other;
+    }
+    std::ostringstream log;
+    const Figures f = RunLoad(o, log);
+    std::filesystem::remove_all(planted);
+
+    ASSERT_GT(f.gamesFinished, kPlanted);
+    EXPECT_EQ(f.savedDiffering, kPlanted);
+    EXPECT_EQ(f.savedChecked, kPlanted);
+    EXPECT_EQ(f.savedMissing, f.gamesFinished - kPlanted);
+    EXPECT_EQ(f.Errors(), f.gamesFinished);
+    EXPECT_TRUE(f.Failed());
 }
 
 }  // namespace
