@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build-fuzz
 FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders fuzz_server_msg fuzz_hub
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run server play-online install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
+.PHONY: all deps build run server play-online load install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
 
 all: build
 
@@ -40,6 +40,20 @@ play-online: deps $(BUILD)/build.ninja
 	@$(BUILD)/src/gameserver/zarvok-server --data $(SERVER_DATA) --listen 127.0.0.1:54775 & server=$$!; \
 	  trap 'kill $$server 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
 	  sleep 0.5; $(BUILD)/src/main_pc/zarvok --server 127.0.0.1:54775 --insecure --saved-games $(SERVER_DATA)/games $(ARGS)
+
+# A load run: a server on 127.0.0.1:54776 with a fresh data folder, and
+# zarvok-load's bots against it (options in LOAD_ARGS, e.g.
+# LOAD_ARGS="--bots 200 --seconds 60"); the server stops with the run.
+LOAD_PORT ?= 54776
+load: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok-server zarvok-load -j $(JOBS)
+	@dir=$$(mktemp -d); \
+	  $(BUILD)/src/gameserver/zarvok-server --data $$dir --listen 127.0.0.1:$(LOAD_PORT) 2>$$dir/server.log & server=$$!; \
+	  trap 'kill $$server 2>/dev/null; wait $$server 2>/dev/null; rm -rf $$dir' EXIT; \
+	  for i in $$(seq 100); do grep -q listening $$dir/server.log && break; \
+	    kill -0 $$server 2>/dev/null || break; sleep 0.1; done; \
+	  $(BUILD)/src/loadtool/zarvok-load --server 127.0.0.1:$(LOAD_PORT) --server-pid $$server \
+	    --saved-games $$dir/games $(LOAD_ARGS)
 
 # The program, its desktop entry and icon under PREFIX (default /usr/local;
 # DESTDIR is honoured).
