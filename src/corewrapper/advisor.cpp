@@ -7,7 +7,7 @@
 
 namespace zarvok::corewrapper {
 
-std::unique_ptr<Advisor> Advisor::FromSaved(const std::string& savedGame, int aiType) {
+std::unique_ptr<Advisor> Advisor::FromSaved(const std::string& savedGame, int aiType, const std::string& seat) {
     const auto saved = DecodeSerializedGame(savedGame);
     if (!saved || !KnownGameMode(saved->GameMode) || !KnownTimeMode(saved->TimeMode) || saved->Names.empty() ||
         saved->Names.size() != saved->Eloes.size()) {
@@ -16,8 +16,10 @@ std::unique_ptr<Advisor> Advisor::FromSaved(const std::string& savedGame, int ai
     // Built through the saved-game reader first: it refuses what no
     // authority could have written.
     if (!Deserialize(savedGame)) return nullptr;
+    std::vector<int> types;
+    for (const std::string& name : saved->Names) types.push_back(seat.empty() || name == seat ? aiType : 0);
     auto game = newWrapper(static_cast<GameMode>(saved->GameMode), static_cast<int>(saved->MapMode), saved->Seed,
-                           saved->Names, saved->Eloes, std::vector<int>(saved->Names.size(), aiType),
+                           saved->Names, saved->Eloes, types,
                            static_cast<TimeMode>(saved->TimeMode), saved->Time, saved->Increment);
     if (!game) return nullptr;
     std::unique_ptr<Advisor> advisor(new Advisor(std::move(game)));

@@ -16,8 +16,9 @@ namespace zarvok::corewrapper {
 class Advisor {
 public:
     // From the saved-game bytes of a room; absent when they are not a game.
-    // aiType is the kind of computer player (1 or 2) that advises.
-    static std::unique_ptr<Advisor> FromSaved(const std::string& savedGame, int aiType);
+    // aiType is the kind of computer player (1 or 2) that advises; with a
+    // seat's name only that seat is advised (the others cost nothing).
+    static std::unique_ptr<Advisor> FromSaved(const std::string& savedGame, int aiType, const std::string& seat = "");
 
     // Applies one entry of the authority, as a copy does; false when no step
     // was attempted.

@@ -304,7 +304,7 @@ private:
 
     bool enterGame(Pair& p, Bot& b, const std::string& savedGame) {
         b.copy = corewrapper::Deserialize(savedGame);
-        b.advisor = corewrapper::Advisor::FromSaved(savedGame, kAdvisorType);
+        b.advisor = corewrapper::Advisor::FromSaved(savedGame, kAdvisorType, b.name);
         if (!b.copy || !b.advisor) return fail(p, b, "the room's game cannot be read");
         if (b.copy->Seed() != p.seed) return fail(p, b, "a room of another game");
         b.orderedTurn = -1;

@@ -108,7 +108,7 @@ protected:
     }
     void joinGame(Seat& seat, const std::string& savedGame) {
         seat.copy = corewrapper::Deserialize(savedGame);
-        seat.advisor = corewrapper::Advisor::FromSaved(savedGame, 1);
+        seat.advisor = corewrapper::Advisor::FromSaved(savedGame, 1, seat.name);
         ASSERT_TRUE(seat.copy && seat.advisor);
     }
     // Applies what arrived; gives the computer's order when the seat must play.
