@@ -140,6 +140,8 @@ struct Bot {
     std::unique_ptr<corewrapper::Wrapper> copy;
     std::unique_ptr<corewrapper::Advisor> advisor;
     int64_t orderedTurn = -1;
+    int64_t thinkingTurn = -1;        // the turn it thinks about
+    Clock::time_point thinkingUntil;  // and when it gives its order
     std::vector<ServerToClient> inbox;
 };
 
@@ -390,6 +392,11 @@ private:
         }
         const int64_t turn = b.copy->TurnCounter();
         if (me->State() != corewrapper::PlayerState::Playing || b.orderedTurn == turn) return false;
+        if (b.thinkingTurn != turn) {
+            b.thinkingTurn = turn;
+            b.thinkingUntil = Clock::now() + std::chrono::milliseconds(shared_.options.thinkMs);
+        }
+        if (Clock::now() < b.thinkingUntil) return false;
         b.orderedTurn = turn;
         const auto text = b.advisor->OrderFor(b.name);
         const auto bytes = text ? me->SetBuffer(*text) : std::nullopt;

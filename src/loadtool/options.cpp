@@ -7,7 +7,7 @@ namespace zarvok::loadtool {
 
 const char* const kUsage =
     "usage: zarvok-load --server HOST:PORT [--bots N] [--seconds S] [--map-size 0..3] [--seed N]\n"
-    "                   [--json] [--server-pid PID] [--saved-games DIR] [--threads T]\n"
+    "                   [--json] [--server-pid PID] [--saved-games DIR] [--threads T] [--think-ms MS]\n"
     "  --server       the game server (plain ws://)\n"
     "  --bots         bots, in pairs that play each other (even, default 200, at most 1000)\n"
     "  --seconds      time of play once every bot has logged in (default 60, at most 600)\n"
@@ -16,7 +16,9 @@ const char* const kUsage =
     "  --json         the figures as one JSON line\n"
     "  --server-pid   the server's process: its memory is sampled (VmRSS, VmHWM)\n"
     "  --saved-games  the server's saved-games folder: every finished game is checked against its file\n"
-    "  --threads      worker threads driving the bots (default 8, at most 64)\n";
+    "  --threads      worker threads driving the bots (default 8, at most 64)\n"
+    "  --think-ms     how long a bot thinks before its order, as a person would (default 0; below the\n"
+    "                 15 s step clock)\n";
 
 namespace {
 
@@ -88,6 +90,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const auto n = number(1, 64);
             if (!n) return failed("--threads must be 1 to 64");
             o.threads = static_cast<int>(*n);
+        } else if (a == "--think-ms") {
+            const auto n = number(0, 14'000);
+            if (!n) return failed("--think-ms must be 0 to 14000");
+            o.thinkMs = static_cast<int>(*n);
         } else {
             return failed("unknown option " + a);
         }

@@ -22,6 +22,7 @@ struct Options {
     std::optional<int> serverPid;  // whose memory is sampled from /proc
     std::string savedGames;        // the server's saved-games folder; empty: not checked
     int threads = 8;               // worker threads the bots are spread over
+    int thinkMs = 0;               // a bot's pause before each order
 };
 
 struct ParsedOptions {

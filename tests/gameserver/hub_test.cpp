@@ -355,6 +355,30 @@ TEST_F(HubTest, TheAuthorityRefusesASoldiersOrderWithMoreEntriesThanThePlayerMay
     EXPECT_NE(hub.GameOf("ann")->FindPlayer("ann")->State(), corewrapper::PlayerState::Playing);
 }
 
+TEST_F(HubTest, ThePublicLobbyMatchesPlayersWhoAskForTheSameGame) {
+    const SessionId ann = account("ann"), bob = account("bob"), cy = account("cy");
+    auto publicReq = [](corewrapper::WrapperArgs a) {
+        ClientToServer m;
+        m.T = server::ClientToServerType::PublicLobbyReqT;
+        m.PublicLobbyReq = corewrapper::EncodeWrapperArgs(a);
+        return m;
+    };
+    auto other = twoPlayers();
+    other.MapMode = 1;
+    say(ann, publicReq(twoPlayers()));
+    say(cy, publicReq(other));  // another game: a lobby of its own
+    EXPECT_EQ(last(ann).LobbyMsg.LobbyId, 0);
+    EXPECT_EQ(last(cy).LobbyMsg.Names, (std::vector<std::string>{"cy"}));
+    auto mine = twoPlayers();
+    mine.Seed = 99;  // the server draws the seed of a public game
+    say(bob, publicReq(mine));
+    for (const SessionId id : {ann, bob}) {
+        ASSERT_EQ(last(id).T, ServerToClientType::InitRoomMsgT);
+        EXPECT_EQ(corewrapper::Deserialize(*last(id).InitRoomMsg)->PlayerCount(), 2);
+    }
+    EXPECT_EQ(hub.Lobbies(), 1u);
+}
+
 TEST_F(HubTest, ALoginElsewhereTakesTheAccountOver) {
     const SessionId first = account("ann");
     const SessionId second = account("ann");

@@ -35,8 +35,9 @@ TEST(Options, DefaultsAndBoundsOfTheCommandLine) {
     EXPECT_FALSE(o.options->serverPid);
 
     const auto all = parse({"--server", "h:1", "--bots", "1000", "--seconds", "600", "--map-size", "3", "--seed",
-                            "-7", "--json", "--server-pid", "42", "--saved-games", "/tmp/g"});
+                            "-7", "--json", "--server-pid", "42", "--saved-games", "/tmp/g", "--think-ms", "500"});
     ASSERT_TRUE(all.options) << all.error;
+    EXPECT_EQ(all.options->thinkMs, 500);
     EXPECT_EQ(all.options->bots, 1000);
     EXPECT_EQ(all.options->seed, -7);
     EXPECT_TRUE(all.options->json);
@@ -54,6 +55,7 @@ TEST(Options, DefaultsAndBoundsOfTheCommandLine) {
         {"--server", "h:1", "--seconds", "0"},
         {"--server", "h:1", "--seconds", "601"},
         {"--server", "h:1", "--map-size", "4"},
+        {"--server", "h:1", "--think-ms", "15000"},    // would lose every step to the clock
         {"--server", "h:1", "--seed", "12x"},
         {"--server", "h:1", "--server-pid", "0"},
         {"--server", "h:1", "--bots"},                 // value missing
