@@ -281,9 +281,11 @@ public:
         boost::beast::flat_buffer b;
         ws_.read(b);  // the version
     }
+    // The server may close while a long message is still being written.
     void Send(const std::string& text) {
         ws_.text(true);
-        ws_.write(boost::asio::buffer(text));
+        boost::beast::error_code ignored;
+        ws_.write(boost::asio::buffer(text), ignored);
     }
     // Whether the server closed the connection (read until it does).
     bool Closed() {
