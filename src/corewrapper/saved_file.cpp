@@ -41,4 +41,12 @@ SavedFile ReadSavedFile(const std::string& path) {
     return f;
 }
 
+std::string SavedFileName(const Wrapper& w, int64_t endedMs) {
+    static const char* sizes[] = {"S", "M", "L", "XL"};
+    const int m = w.MapMode();
+    const std::string size = m >= 0 && m < 4 ? sizes[m] : std::to_string(m);
+    return std::string(w.GameMode() == GameMode::CityLess ? "classic" : "onecity") + "-" + size + "-" +
+           std::to_string(w.Seed()) + "-" + std::to_string(endedMs) + ".json";
+}
+
 }  // namespace zarvok::corewrapper

@@ -11,6 +11,7 @@
 #include "core1/board/board.h"
 #include "coreutils/orders.h"
 #include "corewrapper/messages.h"
+#include "corewrapper/saved_file.h"
 #include "server/requests.h"
 
 namespace zarvok::gameserver {
@@ -42,14 +43,6 @@ ServerToClient loginErr(const std::string& why) {
 }
 
 const char* const kStoreDown = "The server cannot reach its accounts now; try again later";
-
-// "classic-S-<seed>-<ms>.json", as the client names its records.
-std::string savedName(const corewrapper::Wrapper& w, int64_t ms) {
-    static const char* const sizes[] = {"S", "M", "L", "XL"};
-    const int size = std::clamp(w.MapMode(), 0, 3);
-    return std::string(w.GameMode() == corewrapper::GameMode::OneCity ? "onecity" : "classic") + "-" + sizes[size] +
-           "-" + std::to_string(w.Seed()) + "-" + std::to_string(ms) + ".json";
-}
 
 // Writes the bytes to dir/name through a temporary file, readable by the
 // owner only when `secret`.
@@ -173,24 +166,32 @@ void Hub::Received(SessionId id, const server::ClientToServer& m) {
 
 // --- Accounts ---
 
-void Hub::onRegister(SessionId id, const server::RegisterReq& r) {
+template <typename Result>
+void Hub::withStore(SessionId id, const char* what, std::function<Result(Store&)> work,
+                    std::function<void(Result)> then, const ServerToClient& failure) {
     sessions_[id].busy = true;
-    accounts_.Run([this, id, r](Store& store) -> std::function<void()> {
-        std::optional<std::string> refusal;
+    accounts_.Run([this, id, what, work = std::move(work), then = std::move(then),
+                   failure](Store& store) -> std::function<void()> {
         try {
-            refusal = store.Register(r.Name, r.Password, r.Mail);
+            return [then, result = work(store)] { then(result); };
         } catch (const StoreError& e) {
-            return [this, id, what = std::string(e.what())] {
-                log_ << "zarvok-server: registration failed: " << what << "\n";
+            return [this, id, what, failure, error = std::string(e.what())] {
+                log_ << "zarvok-server: " << what << " failed: " << error << "\n";
                 if (Session* s = find(id)) s->busy = false;
-                send(id, generalRes(kStoreDown));
+                send(id, failure);
             };
         }
-        return [this, id, refusal, name = r.Name] {
+    });
+}
+
+void Hub::onRegister(SessionId id, const server::RegisterReq& r) {
+    withStore<std::optional<std::string>>(
+        id, "registration", [r](Store& store) { return store.Register(r.Name, r.Password, r.Mail); },
+        [this, id, name = r.Name](const std::optional<std::string>& refusal) {
             if (!refusal) log_ << "zarvok-server: new account " << name.size() << " bytes long\n";
             answerGeneral(id, refusal);
-        };
-    });
+        },
+        generalRes(kStoreDown));
 }
 
 void Hub::answerGeneral(SessionId id, const std::optional<std::string>& refusal) {
@@ -219,27 +220,17 @@ void Hub::onLogin(SessionId id, const server::LoginReq& r) {
     if (throttled(r.Name)) {
         return send(id, loginErr("Too many failed logins; try again in a minute"));
     }
-    sessions_[id].busy = true;
-    accounts_.Run([this, id, r](Store& store) -> std::function<void()> {
-        std::optional<Account> account;
-        try {
-            account = store.Login(r.Name, r.Password);
-        } catch (const StoreError& e) {
-            return [this, id, what = std::string(e.what())] {
-                log_ << "zarvok-server: login failed: " << what << "\n";
-                if (Session* s = find(id)) s->busy = false;
-                send(id, loginErr(kStoreDown));
-            };
-        }
-        return [this, id, account, name = r.Name] {
+    withStore<std::optional<Account>>(
+        id, "login", [r](Store& store) { return store.Login(r.Name, r.Password); },
+        [this, id, name = r.Name](const std::optional<Account>& account) {
             Session* s = find(id);
             if (!account) failedLogin(name);
             if (!s) return;
             s->busy = false;
             if (!account) return send(id, loginErr("Wrong name or password"));
             loggedIn(id, *account);
-        };
-    });
+        },
+        loginErr(kStoreDown));
 }
 
 void Hub::loggedIn(SessionId id, Account account) {
@@ -264,23 +255,14 @@ void Hub::loggedIn(SessionId id, Account account) {
 }
 
 void Hub::onForgotPassword(SessionId id, const server::ForgotPassword& r) {
-    sessions_[id].busy = true;
-    accounts_.Run([this, id, r](Store& store) -> std::function<void()> {
-        std::optional<std::string> password;
-        try {
-            password = store.ResetPassword(r.Name, r.Mail);
-        } catch (const StoreError& e) {
-            return [this, id, what = std::string(e.what())] {
-                log_ << "zarvok-server: password reset failed: " << what << "\n";
-                answerGeneral(id, kStoreDown);
-            };
-        }
-        return [this, id, password, r] {
+    withStore<std::optional<std::string>>(
+        id, "password reset", [r](Store& store) { return store.ResetPassword(r.Name, r.Mail); },
+        [this, id, r](const std::optional<std::string>& password) {
             if (password) writeMail(r.Name, r.Mail, *password);
             // The same answer whether or not the mail belongs to the name.
             answerGeneral(id, std::nullopt);
-        };
-    });
+        },
+        generalRes(kStoreDown));
 }
 
 void Hub::writeMail(const std::string& name, const std::string& mail, const std::string& password) {
@@ -299,28 +281,21 @@ void Hub::writeMail(const std::string& name, const std::string& mail, const std:
 }
 
 void Hub::onChange(SessionId id, bool mail, const std::string& value) {
-    Session& s = sessions_[id];
-    s.busy = true;
-    const std::string name = s.account->name;
-    accounts_.Run([this, id, mail, value, name](Store& store) -> std::function<void()> {
-        std::optional<std::string> refusal;
-        try {
-            refusal = mail ? store.ChangeMail(name, value) : store.ChangePassword(name, value);
-        } catch (const StoreError& e) {
-            return [this, id, what = std::string(e.what())] {
-                log_ << "zarvok-server: account change failed: " << what << "\n";
-                answerGeneral(id, kStoreDown);
-            };
-        }
-        return [this, id, mail, value, refusal] {
+    const std::string name = sessions_.at(id).account->name;
+    withStore<std::optional<std::string>>(
+        id, "account change",
+        [mail, value, name](Store& store) {
+            return mail ? store.ChangeMail(name, value) : store.ChangePassword(name, value);
+        },
+        [this, id, mail, value](const std::optional<std::string>& refusal) {
             Session* s = find(id);
             if (s && !refusal && mail) {
                 s->account->mail = value;
                 s->account->mailValidated = false;
             }
             answerGeneral(id, refusal);
-        };
-    });
+        },
+        generalRes(kStoreDown));
 }
 
 double Hub::ratingOf(const Account& a, const std::string& kind) const {
@@ -553,7 +528,7 @@ void Hub::afterEntry(Room& room) {
 
 void Hub::saveGame(Room& room) {
     if (settings_.savedGamesDir.empty()) return;
-    const std::string name = savedName(*room.game, settings_.clockMs());
+    const std::string name = corewrapper::SavedFileName(*room.game, settings_.clockMs());
     if (!writeFile(settings_.savedGamesDir, name, room.game->Serialize(), false)) {
         log_ << "zarvok-server: could not write " << settings_.savedGamesDir << "/" << name << "\n";
     }

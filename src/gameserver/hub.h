@@ -126,7 +126,12 @@ private:
     void breach(SessionId id, const std::string& why);
     void send(SessionId id, const server::ServerToClient& m);
 
-    // Accounts.
+    // Accounts. Store work runs on the account runner; `then` gets its result
+    // back on the hub's thread. A database failure is logged and answered
+    // with `failure`; either way the session's request is then answered.
+    template <typename Result>
+    void withStore(SessionId id, const char* what, std::function<Result(Store&)> work,
+                   std::function<void(Result)> then, const server::ServerToClient& failure);
     void onRegister(SessionId id, const server::RegisterReq& r);
     void onLogin(SessionId id, const server::LoginReq& r);
     void loggedIn(SessionId id, Account account);

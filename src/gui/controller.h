@@ -95,6 +95,9 @@ public:
     void loadConnectingScn();
     // Closes the connection (when there is one).
     void closeConnection();
+    // Whether the connection waits for nothing (mode Pending): a request may
+    // be sent, and the forms' back buttons may leave.
+    bool pending() const { return client.Mode() == connection::ClientControllerMode::Pending; }
     // Sends when the connection is in one of the modes; false (nothing sent)
     // otherwise.
     bool sendIn(const server::ClientToServer& m, std::initializer_list<connection::ClientControllerMode> modes);

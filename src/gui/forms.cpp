@@ -34,8 +34,6 @@ vindle::Bopt columnBox(std::function<GeomBox(int W, const FormBoxes&)> place, in
                            border, kWhite, true);
 }
 
-bool pending(const Controller& c) { return c.client.Mode() == ClientControllerMode::Pending; }
-
 // Remembers what the login and register screens' first two fields hold.
 void remember(Controller& c, const generalFormScn& f) {
     c.login = f.fields[0]->Text;
@@ -122,7 +120,7 @@ std::shared_ptr<generalFormScn> loadGeneralFormScn(Controller& c, FormAnswer ans
     }
     Controller* ctl = &c;
     root->AddLeaf(c.makeBackButton([ctl, back = std::move(back)] {
-        if (pending(*ctl) && back) back();
+        if (ctl->pending() && back) back();
     }));
     c.loadNextScene(scn, scn, root);
     return scn;
@@ -159,17 +157,17 @@ void loadLoginScn2(Controller& c) {
         {{"Login",
           [ctl](generalFormScn& f) {
               remember(*ctl, f);
-              if (pending(*ctl)) ctl->client.Send(server::NewLoginReq(f.fields[0]->Text, f.fields[1]->Text));
+              if (ctl->pending()) ctl->client.Send(server::NewLoginReq(f.fields[0]->Text, f.fields[1]->Text));
           },
           {0}},
          {"Register",
           [ctl](generalFormScn&) {
-              if (pending(*ctl)) loadRegisterScn(*ctl);
+              if (ctl->pending()) loadRegisterScn(*ctl);
           },
           {}},
          {"Forget Password",
           [ctl](generalFormScn&) {
-              if (pending(*ctl)) loadForgetPasswordScn(*ctl);
+              if (ctl->pending()) loadForgetPasswordScn(*ctl);
           },
           {}}},
         0);
@@ -209,7 +207,7 @@ void loadRegisterScn(Controller& c) {
                        {{"Register",
                          [ctl](generalFormScn& f) {
                              remember(*ctl, f);
-                             if (pending(*ctl)) {
+                             if (ctl->pending()) {
                                  ctl->client.Send(server::NewRegisterReq(f.fields[0]->Text, f.fields[1]->Text,
                                                                          f.fields[2]->Text));
                              }
@@ -224,7 +222,7 @@ void loadForgetPasswordScn(Controller& c) {
                        [ctl] { loadLoginScn2(*ctl); }, {{"name", false}, {"email", false}},
                        {{"Send",
                          [ctl](generalFormScn& f) {
-                             if (pending(*ctl)) {
+                             if (ctl->pending()) {
                                  ctl->client.Send(server::NewForgotPassword(f.fields[0]->Text, f.fields[1]->Text));
                              }
                          },
@@ -237,7 +235,7 @@ void loadChangeEmailScn(Controller& c) {
     loadGeneralFormScn(c, fixedSuccess("Email is changed"), [ctl] { loadUserScn(*ctl); }, {{"new email", false}},
                        {{"Send",
                          [ctl](generalFormScn& f) {
-                             if (pending(*ctl)) ctl->client.Send(server::NewChangeEmail(f.fields[0]->Text));
+                             if (ctl->pending()) ctl->client.Send(server::NewChangeEmail(f.fields[0]->Text));
                          },
                          {}}},
                        0);
@@ -249,7 +247,7 @@ void loadChangePasswordScn(Controller& c) {
                        {{"new password", true}},
                        {{"Send",
                          [ctl](generalFormScn& f) {
-                             if (pending(*ctl)) ctl->client.Send(server::NewChangePassword(f.fields[0]->Text));
+                             if (ctl->pending()) ctl->client.Send(server::NewChangePassword(f.fields[0]->Text));
                          },
                          {}}},
                        0);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "boarddraw/colors.h"
+#include "corewrapper/saved_file.h"
 #include "utils/errors.h"
 #include "vindlew/fonter.h"
 
@@ -156,21 +157,13 @@ void offGameScn::update(Controller& c) {
         if (w->End() && !recorded && !c.recordPath.empty()) {
             recorded = true;
             // The player asked for it: a failure to write is reported, the game goes on.
-            const auto path = std::filesystem::path(c.recordPath) / RecordFileName(*w, NowMs(c));
+            const auto path = std::filesystem::path(c.recordPath) / corewrapper::SavedFileName(*w, NowMs(c));
             std::ofstream f(path, std::ios::binary);
             f << w->Serialize();
             if (!f) std::cerr << "zarvok: could not record the game in " << path.string() << "\n";
         }
     }
     gameScn->GuiUpdate();
-}
-
-std::string RecordFileName(const corewrapper::Wrapper& w, int64_t endedMs) {
-    static const char* sizes[] = {"S", "M", "L", "XL"};
-    const int m = w.MapMode();
-    const std::string size = m >= 0 && m < 4 ? sizes[m] : std::to_string(m);
-    return std::string(w.GameMode() == GameMode::CityLess ? "classic" : "onecity") + "-" + size + "-" +
-           std::to_string(w.Seed()) + "-" + std::to_string(endedMs) + ".json";
 }
 
 std::shared_ptr<offGameScn> loadOffGameScn(Controller& c, GameMode mode, int mapMode,

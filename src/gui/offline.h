@@ -61,8 +61,5 @@ struct offGameScn : UpdaterInterface {
 std::shared_ptr<offGameScn> loadOffGameScn(Controller& c, corewrapper::GameMode mode, int mapMode,
                                            const std::vector<int>& playerTypes);
 
-// The name a finished game gets in the record folder: its mode, map, seed
-// and the time it ended, unique within one run.
-std::string RecordFileName(const corewrapper::Wrapper& w, int64_t endedMs);
 
 }  // namespace zarvok::gui

@@ -19,8 +19,6 @@ namespace {
 
 const auto kWhite = std::optional<platform::Color>(platform::White);
 
-bool pending(const Controller& c) { return c.client.Mode() == ClientControllerMode::Pending; }
-
 const std::string& valueIn(const std::map<std::string, mti>& table, const std::string& key) {
     if (!table.contains(key)) throw ProgrammingError(key + " is not an option");
     return key;
@@ -162,7 +160,7 @@ std::shared_ptr<newMultiScn> loadNewMultiScn(Controller& c) {
     Controller* ctl = &c;
     root->AddLeaf(c.newBoardNextButton(3.5, [self, ctl] { self->start(*ctl); }));
     root->AddLeaf(c.makeBackButton([ctl] {
-        if (pending(*ctl)) loadOnlineHomeScn(*ctl);
+        if (ctl->pending()) loadOnlineHomeScn(*ctl);
     }));
     scn->update(c);  // only the "Normal" row from the first frame on
     c.loadNextScene(scn, scn, root);
@@ -206,7 +204,7 @@ void newMultiScn::start(Controller& c) {
     if (game != "Private") throw ProgrammingError(game + " is not implemented");
     // The seed chain moves on even when nothing is sent.
     const corewrapper::WrapperArgs a = args(c.nextGameSeedAndUpdate());
-    if (!pending(c)) return;
+    if (!c.pending()) return;
     c.client.Send(server::NewCreatePrivateLobbyReq(a));
 }
 
@@ -248,7 +246,7 @@ void loadJoinPrivateLobbyScn(Controller& c) {
                                  f.errorField->Content = "Use only numbers.";
                                  return;
                              }
-                             if (pending(*ctl)) ctl->client.Send(server::NewJoinPrivateLobbyReq(*code));
+                             if (ctl->pending()) ctl->client.Send(server::NewJoinPrivateLobbyReq(*code));
                          },
                          {0}}},
                        0);

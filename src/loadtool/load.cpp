@@ -5,7 +5,6 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "connection/client_controller.h"
 #include "corewrapper/advisor.h"
 #include "corewrapper/messages.h"
+#include "corewrapper/saved_file.h"
 #include "corewrapper/selfplay.h"
 #include "corewrapper/wrapper.h"
 #include "loadtool/process.h"
@@ -167,19 +167,6 @@ struct PendingSave {
     int64_t seed;
     std::unique_ptr<corewrapper::Wrapper> copy;
 };
-
-// A saved game's bytes; empty when the file cannot be read or is larger
-// than any game.
-std::string readBounded(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > corewrapper::kMaxSerializedGameBytes) return {};
-    std::ifstream f(path, std::ios::binary);
-    std::string bytes(size, '\0');
-    f.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(f.gcount()) != size) return {};
-    return bytes;
-}
 
 corewrapper::WrapperArgs gameArgs(const Options& o, int64_t seed) {
     corewrapper::WrapperArgs a;
@@ -441,7 +428,7 @@ private:
                 return last;
             }
             ++tally.counts.savedChecked;
-            const auto saved = corewrapper::Deserialize(readBounded(*path));
+            const auto saved = corewrapper::Deserialize(corewrapper::ReadSavedFile(path->string()).bytes);
             if (!saved || !corewrapper::SameGame(*saved, *s.copy)) {
                 tally.fault(&Figures::savedDiffering, path->filename().string() + (saved ? " differs from the copies"
                                                                                       : " cannot be read"));

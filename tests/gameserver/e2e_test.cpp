@@ -317,6 +317,16 @@ TEST_F(EndToEnd, MalformedOversizedAndOutOfTurnMessagesCloseOnlyTheirConnection)
     server->Inspect([](const Hub& hub) { EXPECT_EQ(hub.Sessions(), 1u); });
 }
 
+// The first message to arrive (a few seconds at most; an empty message when none).
+ServerToClient awaitAnswer(connection::ClientController& client) {
+    std::optional<ServerToClient> got;
+    for (int i = 0; i < 5000 && !got; ++i) {
+        client.Update([&](ServerToClient m) { got = std::move(m); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got.value_or(ServerToClient{});
+}
+
 TEST(Tls, TheServerSpeaksWssWithItsCertificateFiles) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "zarvok-e2e-tls";
@@ -340,13 +350,9 @@ TEST(Tls, TheServerSpeaksWssWithItsCertificateFiles) {
     connection::ClientController client("localhost:" + std::to_string(server.Port()), false, trusting, &trace);
     EXPECT_EQ(client.TryConnect(), std::nullopt);
     client.Send(server::NewRegisterReq("ann", "pw", ""));
-    std::optional<ServerToClient> answer;
-    for (int i = 0; i < 5000 && !answer; ++i) {
-        client.Update([&](ServerToClient m) { answer = std::move(m); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->GeneralRes.Ok);
+    const ServerToClient answer = awaitAnswer(client);
+    EXPECT_EQ(answer.T, ServerToClientType::GeneralResT);
+    EXPECT_TRUE(answer.GeneralRes.Ok);
     // A plain client is not served.
     connection::ClientController plain("127.0.0.1:" + std::to_string(server.Port()), true, {}, &trace);
     EXPECT_NE(plain.TryConnect(), std::nullopt);
@@ -389,21 +395,13 @@ TEST(Program, AccountsOutliveARestart) {
         }
         EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the server stops on SIGTERM";
     };
-    auto answer = [](connection::ClientController& client) {
-        std::optional<ServerToClient> got;
-        for (int i = 0; i < 5000 && !got; ++i) {
-            client.Update([&](ServerToClient m) { got = std::move(m); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return got.value_or(ServerToClient{});
-    };
     run([&](connection::ClientController& client) {
         client.Send(server::NewRegisterReq("ann", "secret", "ann@x.org"));
-        EXPECT_TRUE(answer(client).GeneralRes.Ok);
+        EXPECT_TRUE(awaitAnswer(client).GeneralRes.Ok);
     });
     run([&](connection::ClientController& client) {
         client.Send(server::NewLoginReq("ann", "secret"));
-        const ServerToClient res = answer(client);
+        const ServerToClient res = awaitAnswer(client);
         EXPECT_EQ(res.LoginRes.T, server::LoginResType::Success);
         EXPECT_EQ(res.LoginRes.You.Email, "ann@x.org");
     });
