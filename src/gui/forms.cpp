@@ -232,10 +232,24 @@ void loadForgetPasswordScn(Controller& c) {
 
 void loadChangeEmailScn(Controller& c) {
     Controller* ctl = &c;
-    loadGeneralFormScn(c, fixedSuccess("Email is changed"), [ctl] { loadUserScn(*ctl); }, {{"new email", false}},
+    // The address asked for: the account shown on the user screen takes it
+    // once the server has made the change.
+    auto asked = std::make_shared<std::string>();
+    FormAnswer shown = fixedSuccess("Email is changed");
+    auto answer = [asked, shown](Controller& c, server::ServerToClient m, const MsgSetter& say) {
+        const bool changed = m.T == ServerToClientType::GeneralResT && m.GeneralRes.Ok;
+        shown(c, std::move(m), say);
+        if (changed && c.user.Email != *asked) {
+            c.user.Email = *asked;
+            c.user.WasEmailValidated = false;
+        }
+    };
+    loadGeneralFormScn(c, answer, [ctl] { loadUserScn(*ctl); }, {{"new email", false}},
                        {{"Send",
-                         [ctl](generalFormScn& f) {
-                             if (ctl->pending()) ctl->client.Send(server::NewChangeEmail(f.fields[0]->Text));
+                         [ctl, asked](generalFormScn& f) {
+                             if (!ctl->pending()) return;
+                             *asked = f.fields[0]->Text;
+                             ctl->client.Send(server::NewChangeEmail(*asked));
                          },
                          {}}},
                        0);

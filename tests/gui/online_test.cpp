@@ -284,7 +284,8 @@ TEST_F(Online, TheAccountFormsSendWhatIsTypedAndShowTheAnswers) {
             case ClientToServerType::ChangePasswordT:
                 return Answers{{generalRes(true)}};
             case ClientToServerType::ChangeEmailT:
-                return Answers{{generalRes(false, "Invalid email")}};
+                if (m.ChangeEmail.empty()) return Answers{{generalRes(false, "Invalid email")}};
+                return Answers{{generalRes(true)}};
             default:
                 return LoginAnyone(m);
         }
@@ -324,6 +325,12 @@ TEST_F(Online, TheAccountFormsSendWhatIsTypedAndShowTheAnswers) {
     // A refusal is not reported as a change.
     EXPECT_EQ(message(), "Invalid email");
     EXPECT_EQ(messageColor(), kFailureColor);
+    EXPECT_EQ(c->user.Email, "ann@example.org");
+    fill({"new@example.org"});
+    click("Send");
+    ASSERT_TRUE(waitFor([&] { return message() == "Email is changed"; }));
+    // The user screen shows the new address.
+    EXPECT_EQ(c->user.Email, "new@example.org");
     clickBack();
     click("Change Password");
     EXPECT_TRUE(form().fields[0]->password);
@@ -334,14 +341,15 @@ TEST_F(Online, TheAccountFormsSendWhatIsTypedAndShowTheAnswers) {
     EXPECT_EQ(messageColor(), kSuccessColor);
 
     const auto got = inbox->All();
-    ASSERT_EQ(got.size(), 6u);  // two registrations, the forgotten password, a login, the two changes
+    ASSERT_EQ(got.size(), 7u);  // two registrations, the forgotten password, a login, the three changes
     EXPECT_EQ(got[1].RegisterReq, (server::RegisterReq{"ann ", "secret", "ann@example.org"}));
     EXPECT_EQ(got[2].ForgotPassword, (server::ForgotPassword{"ann", "ann@example.org"}));
     EXPECT_EQ(got[3].T, ClientToServerType::LoginReqT);
     EXPECT_EQ(got[4].T, ClientToServerType::ChangeEmailT);
     EXPECT_EQ(got[4].ChangeEmail, "");
-    EXPECT_EQ(got[5].T, ClientToServerType::ChangePasswordT);
-    EXPECT_EQ(got[5].ChangePassword, "new secret");
+    EXPECT_EQ(got[5].ChangeEmail, "new@example.org");
+    EXPECT_EQ(got[6].T, ClientToServerType::ChangePasswordT);
+    EXPECT_EQ(got[6].ChangePassword, "new secret");
     EXPECT_EQ(trace.str().find("secret"), std::string::npos);
 }
 
