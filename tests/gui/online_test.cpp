@@ -251,6 +251,9 @@ TEST_F(Online, TheLoginFormSendsOneRequestAtATimeAndRemembersWhatWasTyped) {
     click("Login");
     fill({"ann", "pw3"});
     click("Login");
+    // The first request reaches the server; a second one would follow it.
+    ASSERT_TRUE(waitFor([&] { return inbox->Size() >= 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     frame(20);
     EXPECT_EQ(inbox->Size(), 2u);
     EXPECT_EQ(inbox->All()[1].LoginReq, (server::LoginReq{"ann", "pw2"}));
