@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build-fuzz
 FUZZERS     = fuzz_deserialize fuzz_client_update fuzz_player_msg fuzz_orders fuzz_server_msg fuzz_hub
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run server play-online load install package startup-time test test-asan bench fuzz fuzz-smoke soak clean
+.PHONY: all deps build run server play-online load install package startup-time test test-asan bench fuzz fuzz-smoke soak clean windows test-windows
 
 all: build
 
@@ -109,5 +109,27 @@ fuzz-smoke:
 soak: build
 	scripts/soak $(BUILD)/src/cli/zarvok-cli
 
+# Windows: zarvok.exe and zarvok-cli.exe cross-built with mingw-w64 into
+# $(BUILD_WINDOWS), and the zip a player needs in $(BUILD_WINDOWS)/package.
+# The libraries come from Debian's source packages, built once into a cache
+# (scripts/windows-deps).
+BUILD_WINDOWS ?= build-windows
+
+windows:
+	@deps=$$(scripts/windows-deps) && \
+	  cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZARVOK_WINDOWS_DEPS="$$deps" -DZARVOK_WERROR=ON >/dev/null
+	cmake --build $(BUILD_WINDOWS) --target zarvok zarvok-cli -j $(JOBS)
+	cd $(BUILD_WINDOWS) && cpack -G ZIP -B package >/dev/null
+	@ls -l $(BUILD_WINDOWS)/package/*.zip
+
+# The unit and headless UI tests under Wine, self-play games compared with
+# the Linux build's, and zarvok.exe clicked into an offline game under Wine
+# and Xvfb (screenshots in $(BUILD_WINDOWS)/screenshots).
+test-windows: windows deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zarvok-cli -j $(JOBS)
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	scripts/windows-test $(BUILD_WINDOWS) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WINDOWS)

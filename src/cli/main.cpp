@@ -9,6 +9,13 @@
 #include "cli/map_command.h"
 #include "utils/errors.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -20,6 +27,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // JSON lines end in a line feed on every platform: the same bytes as
+    // elsewhere, for the scripts that compare and read them.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.empty()) {

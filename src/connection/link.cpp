@@ -1,5 +1,7 @@
 #include "connection/link.h"
 
+#include "connection/system_roots.h"
+
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
@@ -69,6 +71,7 @@ ssl::context tlsContext(const ConnectSettings& settings) {
         if (ec) logLine("the trusted certificates could not be read: " + ec.message());
     } else {
         ctx.set_default_verify_paths();
+        AddSystemRoots(SSL_CTX_get_cert_store(ctx.native_handle()));
     }
     ctx.set_verify_mode(ssl::verify_peer);
     return ctx;

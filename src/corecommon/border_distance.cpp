@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "utils/per_thread.h"
+
 namespace zarvok::corecommon {
 
 void BfsScratch::Start(std::size_t nodes) {
@@ -17,9 +19,6 @@ void BfsScratch::Start(std::size_t nodes) {
     }
 }
 
-BfsScratch& ThreadBfs() {
-    thread_local BfsScratch bfs;
-    return bfs;
-}
+BfsScratch& ThreadBfs() { return utils::PerThread<BfsScratch>(); }
 
 }  // namespace zarvok::corecommon

@@ -1,10 +1,9 @@
 #include "corecommon/scratch.h"
 
+#include "utils/per_thread.h"
+
 namespace zarvok::corecommon {
 
-Scratch& ThreadScratch() {
-    thread_local Scratch scratch;
-    return scratch;
-}
+Scratch& ThreadScratch() { return utils::PerThread<Scratch>(); }
 
 }  // namespace zarvok::corecommon

@@ -14,6 +14,7 @@
 #include "gui_resources.h"
 #include "main_pc/settings.h"
 #include "platform/browser.h"
+#include "platform/console.h"
 #include "platform/engine.h"
 #include "vindle/game.h"
 
@@ -86,6 +87,8 @@ int Run(int argc, char** argv) {
     const auto parsed = main_pc::ParseArgs(argc, argv);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "zarvok: " << *error << "\n\n" << main_pc::Usage("zarvok");
+        // The whole usage does not read well in a box: a pointer to it does.
+        platform::ShowErrorBox(*error + "\n\n\"zarvok --help\" in a command prompt lists the options.");
         return 2;
     }
     const auto& settings = std::get<main_pc::Settings>(parsed);
@@ -103,6 +106,7 @@ int Run(int argc, char** argv) {
     Program program(main_pc::ControllerArgsOf(settings, main_pc::ClockSeed(), platform::OpenBrowser));
     if (const auto err = platform::RunGame(program, window)) {
         std::cerr << "zarvok: " << *err << '\n';
+        platform::ShowErrorBox(*err);
         return 1;
     }
     return 0;
@@ -111,15 +115,18 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::UseParentConsole();
     try {
         return Run(argc, argv);
     } catch (const platform::NoDisplayError& e) {
         std::cerr << "zarvok: no display to open the window on (" << e.what() << ").\n"
                   << "Without a screen, run it under a virtual X display, for example:\n"
                   << "  xvfb-run -a " << (argc > 0 && argv[0] ? argv[0] : "zarvok") << '\n';
+        platform::ShowErrorBox(std::string("No display to open the window on (") + e.what() + ").");
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "zarvok: " << e.what() << '\n';
+        platform::ShowErrorBox(e.what());
         return 1;
     }
 }

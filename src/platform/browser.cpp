@@ -6,7 +6,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <process.h>
+#include "platform/windows_text.h"
 #else
 #include <fcntl.h>
 #include <sys/types.h>
@@ -38,12 +38,32 @@ std::string OneLine(std::string_view s) {
 
 #ifdef _WIN32
 
-// A detached process (no handle to close, nothing to wait for); 0 or errno.
-int SpawnDetached(const std::vector<std::string>& argv) {
-    std::vector<const char*> args;
-    for (const auto& a : argv) args.push_back(a.c_str());
-    args.push_back(nullptr);
-    return _spawnvp(_P_DETACH, args[0], args.data()) == -1 ? errno : 0;
+// The system's text for a Windows error code, on one line.
+std::string WindowsErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string r = n > 0 ? Narrow(text, n) : std::string();
+    if (text) LocalFree(text);
+    while (!r.empty() && (r.back() == '\n' || r.back() == '\r' || r.back() == ' ' || r.back() == '.')) r.pop_back();
+    if (r.empty()) r = "error " + std::to_string(code);
+    return r;
+}
+
+// Starts argv without a shell and without waiting for it: no console, no
+// handles kept. Returns the empty text or the reason it could not start.
+std::string SpawnDetached(const std::vector<std::string>& argv) {
+    std::wstring line = Widen(WindowsCommandLine(argv));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si,
+                        &pi))
+        return WindowsErrorText(GetLastError());
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return {};
 }
 
 #else
@@ -64,7 +84,7 @@ int CloseOnExecPipe(int fds[2]) {
 // the system and only the child, reaped here, was ever ours. The program's
 // exec failure comes back through a close-on-exec pipe: end of file means it
 // started. Returns 0 or the errno of the failure.
-int SpawnDetached(const std::vector<std::string>& argv) {
+int SpawnDetachedErrno(const std::vector<std::string>& argv) {
     // Everything the children need is built before fork: the game has other
     // threads, so the children may only make async-signal-safe calls.
     std::vector<char*> args;
@@ -101,6 +121,12 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     return n == static_cast<ssize_t>(sizeof err) ? err : 0;
 }
 
+// The same with the reason as text: empty when the program started.
+std::string SpawnDetached(const std::vector<std::string>& argv) {
+    const int e = SpawnDetachedErrno(argv);
+    return e ? std::generic_category().message(e) : std::string();
+}
+
 #endif
 
 }  // namespace
@@ -129,9 +155,46 @@ void OpenBrowserWith(const std::vector<std::string>& opener, const std::string& 
     if (opener.empty()) throw std::invalid_argument("open browser: no opener program");
     std::vector<std::string> argv = opener;
     argv.push_back(address);
-    if (const int e = SpawnDetached(argv))
-        out << "open browser: cannot start " << OneLine(argv[0]) << ": " << std::generic_category().message(e)
-            << std::endl;
+    if (const std::string why = SpawnDetached(argv); !why.empty())
+        out << "open browser: cannot start " << OneLine(argv[0]) << ": " << OneLine(why) << std::endl;
+}
+
+std::string WindowsCommandLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (i > 0) line += ' ';
+        if (i == 0) {
+            // The program's name ends at the first blank or between quotes;
+            // backslashes are plain characters in it.
+            if (a.find_first_of(" \t") == std::string::npos && !a.empty())
+                line += a;
+            else
+                line += '"' + a + '"';
+            continue;
+        }
+        if (!a.empty() && a.find_first_of(" \t\n\v\"") == std::string::npos) {
+            line += a;
+            continue;
+        }
+        line += '"';
+        std::size_t backslashes = 0;
+        for (const char c : a) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes are literal unless a quote follows them: then each
+            // is doubled, and the quote escaped.
+            line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+            backslashes = 0;
+            line += c;
+        }
+        // Before the closing quote, every backslash is doubled.
+        line.append(2 * backslashes, '\\');
+        line += '"';
+    }
+    return line;
 }
 
 }  // namespace zarvok::platform

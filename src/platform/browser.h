@@ -28,4 +28,11 @@ void OpenBrowser(const std::string& address);
 // left to reap. Refusals and start failures are written to out as one line.
 void OpenBrowserWith(const std::vector<std::string>& opener, const std::string& address, std::ostream& out);
 
+// The one command line from which a Windows program's runtime splits exactly
+// these arguments again (Windows hands a new process a single string):
+// an argument with a blank or a quote, or an empty one, is quoted, with its
+// quotes and the backslashes before them escaped. argv[0], the program, is
+// quoted when it holds a blank (it may not hold a quote).
+std::string WindowsCommandLine(const std::vector<std::string>& argv);
+
 }  // namespace zarvok::platform

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -9,9 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/game_commands.h"
+#include "cli_process.h"
 #include "corewrapper/selfplay.h"
 #include "corewrapper/wrapper.h"
 
@@ -19,14 +19,9 @@ namespace zarvok::cli {
 namespace {
 
 int runStatus(const std::string& args, std::string* err = nullptr) {
-    // ctest runs tests of this file side by side: one file per process.
-    const std::string errFile = ::testing::TempDir() + "/cli_game_err_" + std::to_string(::getpid()) + ".txt";
-    const int st = std::system((std::string(ZARVOK_CLI) + " " + args + " >/dev/null 2>" + errFile).c_str());
-    if (err) {
-        std::ifstream in(errFile);
-        *err = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const testing::CliRun r = testing::RunCliProcess(args);
+    if (err) *err = r.err;
+    return r.status;
 }
 
 TEST(Selfplay, OneLinePerGameAndSavedGamesReplay) {
@@ -137,16 +132,20 @@ TEST(Replay, HostileFilesEndInOneLineAndStatus2) {
     const std::string folder = ::testing::TempDir();
     const std::string huge = writeTemp("huge.json", "");
     std::filesystem::resize_file(huge, corewrapper::kMaxSerializedGameBytes + 1);
-    const struct {
+    struct Case {
         std::string args;
         std::string message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"replay " + strayFile, "entry 2 of"},
         {"replay " + folder, "it is a folder"},
         {"replay " + huge, "larger than 32 MB"},
-        {"replay /dev/zero", "larger than 32 MB"},
         {"replay /no/such/file.json", "no such file"},
     };
+#ifndef _WIN32
+    // A file without an end.
+    cases.push_back({"replay /dev/zero", "larger than 32 MB"});
+#endif
     for (const auto& c : cases) {
         std::string err;
         EXPECT_EQ(runStatus(c.args, &err), 2) << c.args;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,34 +11,16 @@
 #include "cli/args.h"
 #include "cli/json_out.h"
 #include "cli/map_command.h"
+#include "cli_process.h"
 #include "coreutils/rules.h"
 #include "graphgen/graphgen.h"
 
 namespace zarvok::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
 
-// Runs the real binary: exit codes and the split of stdout and stderr matter.
-CliRun runCli(const std::string& args) {
-    const std::string errFile = ::testing::TempDir() + "/cli_err_" + std::to_string(::getpid()) + ".txt";
-    const std::string cmd = std::string(ZARVOK_CLI) + " " + args + " 2>" + errFile;
-    CliRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    FILE* e = fopen(errFile.c_str(), "r");
-    while (e && (n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
-    if (e) fclose(e);
-    return r;
-}
+CliRun runCli(const std::string& args) { return testing::RunCliProcess(args); }
 
 TEST(MapCommand, PrintsTheMapWithExactNumbers) {
     std::ostringstream out;

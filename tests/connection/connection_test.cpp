@@ -255,7 +255,7 @@ TEST(ClientControllerTest, ModeFollowsRequestsAndAnswers) {
     std::size_t ticks = 0;
     while (std::getline(lines, line)) {
         ++ticks;
-        EXPECT_THAT(line, ::testing::MatchesRegex("[123]"));
+        EXPECT_THAT(line, ::testing::AnyOf("1", "2", "3"));
     }
     EXPECT_GT(ticks, 6u);
     EXPECT_THAT(c.trace.str(), ::testing::Not(HasSubstr("hunter2")));

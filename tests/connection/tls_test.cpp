@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include <openssl/x509.h>
+
 #include "connection/client_controller.h"
+#include "connection/system_roots.h"
 #include "scripted_server.h"
 
 namespace zarvok::connection {
@@ -79,6 +82,17 @@ TEST_F(TlsTest, PlainServerIsNotTakenForATlsOne) {
     EXPECT_FALSE(opened.client);
     EXPECT_FALSE(opened.error.empty());
 }
+
+#ifdef _WIN32
+// OpenSSL does not read the Windows certificate store by itself: the client
+// copies the system's trusted roots into its store.
+TEST(SystemRoots, TheWindowsStoresRootsAreAdded) {
+    X509_STORE* store = X509_STORE_new();
+    ASSERT_NE(store, nullptr);
+    EXPECT_GT(AddSystemRoots(store), 0);
+    X509_STORE_free(store);
+}
+#endif
 
 }  // namespace
 }  // namespace zarvok::connection

@@ -341,8 +341,12 @@ TEST_F(Offline, ComputersAloneRunTheGameToItsEndAndItIsRecorded) {
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
-    std::ifstream f(files[0], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    {
+        // Closed before the folder is removed (Windows keeps an open file).
+        std::ifstream f(files[0], std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(bytes, game->w->Serialize());
     EXPECT_TRUE(corewrapper::Deserialize(bytes));
     std::filesystem::remove_all(dir);
@@ -395,6 +399,22 @@ TEST_F(Saved, AGameIsOpenedFromTheFolderAndSteppedThroughWithTheArrows) {
     frame(2);
     ASSERT_TRUE(screen<savedGamesScn>());
     EXPECT_EQ(screen<savedGamesScn>()->field->Text, "");
+}
+
+// The folder as the player writes it: with the system's separator or with
+// forward slashes (both serve on Windows), with or without a slash at its end.
+TEST_F(Saved, TheFolderMayBeWrittenWithEitherSlash) {
+    for (const std::string& folder : {dir.string(), dir.generic_string(), dir.generic_string() + "/",
+                                     (dir / "").string()}) {
+        SCOPED_TRACE(folder);
+        ControllerArgs a;
+        a.SavedGamesPath = folder;
+        start(a);
+        click("Saved Games");
+        type("a.json");
+        click("Load");
+        EXPECT_TRUE(screen<savedGameScn>()) << message();
+    }
 }
 
 TEST_F(Saved, AFileThatCannotBeOpenedIsReportedAndTheNameCanBeCorrected) {

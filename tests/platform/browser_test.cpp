@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -7,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // A fake opener: records its arguments after the first two (record file,
 // release file), NUL-separated, once the release file exists; gives up after
 // about 20 s and records that instead.
@@ -33,16 +38,23 @@ done
 printf '%s\0' "$@" > "$record.part"
 mv "$record.part" "$record"
 )";
+#endif
 
 class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "zarvok-browser-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        std::random_device random;
+        do {
+            dir = fs::temp_directory_path() / ("zarvok-browser-" + std::to_string(random()));
+        } while (!fs::create_directory(dir));
+#ifdef _WIN32
+        // The opener is a program that records its arguments the same way.
+        opener = fs::path(ZARVOK_RECORD_ARGS).make_preferred();
+#else
         opener = dir / "opener";
         std::ofstream(opener) << kFakeOpener;
         fs::permissions(opener, fs::perms::owner_all);
+#endif
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -58,9 +70,11 @@ protected:
     }
     // Nothing was left for this process to reap: it has no child at all.
     static void ExpectNoChildren() {
+#ifndef _WIN32
         errno = 0;
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
         EXPECT_EQ(errno, ECHILD);
+#endif
     }
 
     fs::path dir, opener;
@@ -81,6 +95,7 @@ TEST_F(BrowserTest, AddressReachesTheOpenerVerbatimWithoutAShellAndWithoutWaitin
     EXPECT_FALSE(fs::exists(pwned));
 }
 
+#ifndef _WIN32
 TEST_F(BrowserTest, OpenerThatCannotStartGivesOneLine) {
     const fs::path notExecutable = dir / "plain";
     std::ofstream(notExecutable) << "#!/bin/sh\n";
@@ -98,6 +113,51 @@ TEST_F(BrowserTest, OpenerThatCannotStartGivesOneLine) {
         OpenBrowserWith({c.program}, "https://zarvok.example", out);
         EXPECT_EQ(out.str(), "open browser: cannot start " + c.program + ": " + c.reason + "\n");
         ExpectNoChildren();
+    }
+}
+#else
+TEST_F(BrowserTest, OpenerThatCannotStartGivesOneLine) {
+    for (const std::string& program : {(dir / "missing" / "opener.exe").string(), std::string("zarvok-no-such-opener")}) {
+        SCOPED_TRACE(program);
+        std::ostringstream out;
+        OpenBrowserWith({program}, "https://zarvok.example", out);
+        const std::string line = out.str();
+        const std::string head = "open browser: cannot start " + program + ": ";
+        EXPECT_TRUE(line.starts_with(head)) << line;
+        EXPECT_GT(line.size(), head.size() + 1) << "a reason";
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
+        EXPECT_EQ(line.find('\r'), std::string::npos);
+    }
+}
+
+TEST_F(BrowserTest, WindowsOpenerIsTheSystemsUrlHandler) {
+    EXPECT_EQ(SystemOpener(), (std::vector<std::string>{"rundll32", "url.dll,FileProtocolHandler"}));
+}
+#endif
+
+// What a Windows program's runtime splits from the line must be the
+// arguments as given, whatever they hold.
+TEST(WindowsCommandLine, QuotesOnlyWhatNeedsIt) {
+    const struct {
+        std::vector<std::string> argv;
+        std::string line;
+    } cases[] = {
+        {{"rundll32", "url.dll,FileProtocolHandler", "https://zarvok.example/rules.html"},
+         "rundll32 url.dll,FileProtocolHandler https://zarvok.example/rules.html"},
+        {{"p", "a b"}, "p \"a b\""},
+        {{"p", ""}, "p \"\""},
+        {{"p", "tab\there"}, "p \"tab\there\""},
+        {{"p", "say \"hi\""}, "p \"say \\\"hi\\\"\""},
+        {{"p", "C:\\dir\\file"}, "p C:\\dir\\file"},
+        {{"p", "C:\\with space\\"}, "p \"C:\\with space\\\\\""},
+        {{"p", "a\\\"b"}, "p \"a\\\\\\\"b\""},
+        {{"p", "&|<>^%"}, "p &|<>^%"},
+        {{"C:\\Program Files\\x.exe", "y"}, "\"C:\\Program Files\\x.exe\" y"},
+        {{"C:\\tools\\"}, "C:\\tools\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(WindowsCommandLine(c.argv), c.line);
     }
 }
 
