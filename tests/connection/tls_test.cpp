@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <openssl/crypto.h>
 #include <openssl/x509.h>
 
 #include "connection/client_controller.h"
@@ -91,6 +92,13 @@ TEST(SystemRoots, TheWindowsStoresRootsAreAdded) {
     ASSERT_NE(store, nullptr);
     EXPECT_GT(AddSystemRoots(store), 0);
     X509_STORE_free(store);
+}
+
+// OpenSSL's own folder (configuration, certificates) must be one that only
+// administrators can write, not a path from the build machine that any user
+// could create on the player's.
+TEST(SystemRoots, OpenSslsFolderIsTheSystemsProtectedOne) {
+    EXPECT_STREQ(OpenSSL_version(OPENSSL_DIR), "OPENSSLDIR: \"C:/Program Files/Common Files/SSL\"");
 }
 #endif
 
