@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -12,11 +14,26 @@ namespace {
 
 struct Counted {
     static inline std::atomic<int> alive{0};
-    Counted() { ++alive; }
-    ~Counted() { --alive; }
+    // Destructors that found their object's memory overwritten (it was
+    // freed before the destructor ran).
+    static inline std::atomic<int> damaged{0};
+    Counted() {
+        ++alive;
+        canary.fill(kCanary);
+    }
+    ~Counted() {
+        --alive;
+        for (const std::uint64_t c : canary)
+            if (c != kCanary) {
+                ++damaged;
+                break;
+            }
+    }
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
 
+    static constexpr std::uint64_t kCanary = 0x5a17c0de5a17c0deULL;
+    std::array<std::uint64_t, 8> canary{};
     int value = 0;
     std::vector<int> memory;  // owns heap memory, as the rules' working memory does
 };
@@ -58,6 +75,7 @@ TEST(PerThread, ShortLivedThreadsEachCleanUpTheirObject) {
         for (auto& t : threads) t.join();
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(Counted::alive, before);
+        EXPECT_EQ(Counted::damaged, 0) << "an object was destroyed after its memory was freed";
     }
 }
 
