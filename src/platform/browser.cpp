@@ -137,7 +137,13 @@ bool IsWebAddress(std::string_view address) {
 
 std::vector<std::string> SystemOpener() {
 #if defined(_WIN32)
-    return {"rundll32", "url.dll,FileProtocolHandler"};
+    // The system's own program, by its full path: Windows looks for a bare
+    // name in the current folder too, where anybody may have put a program
+    // of that name.
+    wchar_t dir[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {"rundll32", "url.dll,FileProtocolHandler"};
+    return {Narrow(dir, n) + "\\rundll32.exe", "url.dll,FileProtocolHandler"};
 #elif defined(__APPLE__)
     return {"open"};
 #else

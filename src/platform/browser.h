@@ -13,7 +13,9 @@ bool IsWebAddress(std::string_view address);
 
 // The system's opener of web addresses and the arguments that come before
 // the address: {"xdg-open"} on Linux and other Unix desktops, {"open"} on
-// macOS, {"rundll32", "url.dll,FileProtocolHandler"} on Windows.
+// macOS, {"<system folder>\\rundll32.exe", "url.dll,FileProtocolHandler"} on
+// Windows (by its full path: never a program of that name in the current
+// folder).
 std::vector<std::string> SystemOpener();
 
 // Asks the system to open the address in the user's web browser and returns

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -130,8 +132,16 @@ TEST_F(BrowserTest, OpenerThatCannotStartGivesOneLine) {
     }
 }
 
+// The system's rundll32 by its full path: a program of that name in the
+// current folder is never started.
 TEST_F(BrowserTest, WindowsOpenerIsTheSystemsUrlHandler) {
-    EXPECT_EQ(SystemOpener(), (std::vector<std::string>{"rundll32", "url.dll,FileProtocolHandler"}));
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::vector<std::string> opener = SystemOpener();
+    ASSERT_EQ(opener.size(), 2u);
+    EXPECT_EQ(fs::path(opener[0]), fs::path(std::wstring(system, n)) / "rundll32.exe");
+    EXPECT_EQ(opener[1], "url.dll,FileProtocolHandler");
 }
 #endif
 
